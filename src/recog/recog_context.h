@@ -19,7 +19,8 @@ struct RecogContext {
   void InstallCallbacks(RecognizerCallback recognizerCallback, LineImageCallback lineImageCallback);
   // 2 without calling the host when recognizer is null; else its result.
   int32_t RecognizeSample(COrtImage& image);
-  // 2 without calling the host when lineImage is null; else its result.
+  // 2 without calling the host when lineImage or layout is null; else its
+  // result. lineDesc is the host's to fill and is left alone here.
   int32_t RequestLineImage(HostLayout* layout, int32_t zoneIndex, int32_t lineIndex,
                            RecogRequest* lineDesc, int32_t phase);
   double MeanCandidateDistance() const;
