@@ -1,0 +1,173 @@
+// The scripted host of the AutoOrient tests.
+#include "driver_host.h"
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstring>
+
+#include "failing_allocator.h"
+
+namespace pgorient_test {
+
+namespace {
+constexpr uint16_t kCharCode = 0x4E00;
+constexpr uint8_t kJunk = 0xA5;
+
+DriverHost& HostStorage() {
+  static DriverHost host;
+  return host;
+}
+
+void CopyLine(const LineSpec& spec, RecogRequest* lineDesc) {
+  for (int32_t y = 0; y < lineDesc->height; ++y) {
+    uint8_t* const row = lineDesc->rows[y];
+    std::memset(row, 0, static_cast<size_t>((lineDesc->width + 7) / 8));
+    if (spec.source == nullptr) continue;
+    for (int32_t x = 0; x < lineDesc->width; ++x) {
+      if (spec.source->Get(spec.sourceLeft + x, spec.sourceTop + y)) {
+        row[x >> 3] = static_cast<uint8_t>(row[x >> 3] | (0x80 >> (x & 7)));
+      }
+    }
+  }
+}
+}  // namespace
+
+void TestLayout::AddZone(uint8_t kind, std::vector<LineSpec> lines) {
+  HostZone zone = {};
+  std::memset(&zone, kJunk, sizeof zone);
+  zone.kind = kind;
+  zones_.push_back(zone);
+  HostLineSet set = {};
+  std::memset(&set, kJunk, sizeof set);
+  set.numLines = static_cast<int32_t>(lines.size());
+  lineSets_.push_back(set);
+  lines_.push_back(std::move(lines));
+}
+
+HostLayout* TestLayout::Layout() {
+  std::memset(&layout_, kJunk, sizeof layout_);
+  layout_.width = 2480;
+  layout_.height = 3508;
+  layout_.pageRows = nullptr;
+  for (size_t i = 0; i < zones_.size(); ++i) zones_[i].lineSet = &lineSets_[i];
+  layout_.zoneList.count = static_cast<int32_t>(zones_.size());
+  layout_.zoneList.data = zones_.empty() ? nullptr : zones_.data();
+  return &layout_;
+}
+
+const LineSpec& TestLayout::Line(int32_t zone, int32_t line) const {
+  return lines_[static_cast<size_t>(zone)][static_cast<size_t>(line)];
+}
+
+void AddPageLines(TestLayout& layout, const GlyphPage& page, uint8_t kind) {
+  std::vector<LineSpec> lines;
+  for (const OrtRect& r : page.lines) {
+    LineSpec spec;
+    spec.width = r.right - r.left + 1;
+    spec.height = r.bottom - r.top + 1;
+    spec.direction = page.vertical ? 1 : 0;
+    spec.source = &page.page;
+    spec.sourceLeft = r.left;
+    spec.sourceTop = r.top;
+    lines.push_back(spec);
+  }
+  layout.AddZone(kind, std::move(lines));
+}
+
+DriverHost& Host() { return HostStorage(); }
+
+void ResetHost() {
+  HostStorage() = DriverHost();
+  ResetAllocator();
+}
+
+void ReportCharacter(RecogRequest* request, int32_t distance) {
+  uint8_t candidate[16];
+  std::memset(candidate, kJunk, sizeof candidate);
+  candidate[0] = static_cast<uint8_t>(kCharCode & 0xFF);
+  candidate[1] = static_cast<uint8_t>(kCharCode >> 8);
+  candidate[10] = static_cast<uint8_t>(distance);
+  request->collect(kCharCode, 1, 2, 3, 4, candidate, 0, 0, 0, request->context);
+}
+
+int32_t ScriptedRecognizer(RecogRequest* request) {
+  DriverHost& host = Host();
+  const size_t call = host.recogCalls.size();
+  host.recogCalls.push_back(RecogCall{request->width, request->height, request->direction});
+  const size_t sample = call / 4;
+  const int32_t distance = sample < host.script.size() ? host.script[sample][call % 4] : kSilent;
+  if (distance != kSilent) ReportCharacter(request, distance);
+  if (host.onRecognize) host.onRecognize(request);
+  return 0;
+}
+
+int32_t TestLineImage(HostLayout* /*layout*/, RecogRequest* request, int32_t zoneIndex,
+                      int32_t lineIndex, RecogRequest* lineDesc, int32_t phase) {
+  DriverHost& host = Host();
+  EXPECT_EQ(request->direction, 2);
+  host.lineCalls.push_back(LineCall{zoneIndex, lineIndex, phase, LiveBlocks(), AllocationCount(),
+                                    lineDesc->rows != nullptr});
+  const LineSpec& spec = host.layout->Line(zoneIndex, lineIndex);
+  if (phase == 0) {
+    if (spec.reportSize) {
+      lineDesc->width = spec.width;
+      lineDesc->height = spec.height;
+    }
+    return 0;
+  }
+  CopyLine(spec, lineDesc);
+  lineDesc->direction = spec.direction;
+  if (spec.drawnWidth != kAsGiven) lineDesc->width = spec.drawnWidth;
+  if (spec.drawnHeight != kAsGiven) lineDesc->height = spec.drawnHeight;
+  return 0;
+}
+
+OrientParam MakeParam(const TestPage& page, const OrtZone* zones, int32_t zoneCount,
+                      HostLayout* layout, int32_t orientation) {
+  OrientParam param;
+  std::memset(&param, kJunk, sizeof param);
+  param.width = page.width;
+  param.height = page.height;
+  param.pageRows = page.Rows();
+  param.xRes = 300;
+  param.yRes = 300;
+  param.zoneCount = zoneCount;
+  param.zones = zones;
+  param.recognizer = ScriptedRecognizer;
+  param.lineImage = TestLineImage;
+  param.orientation = orientation;
+  param.layout = layout;
+  return param;
+}
+
+int32_t CallAutoOrient(OrientParam* param, int32_t thresholdMode) {
+  unsigned char before[sizeof(OrientParam)];
+  std::memcpy(before, param, sizeof before);
+  const int32_t status = AutoOrient(param, thresholdMode);
+  unsigned char after[sizeof(OrientParam)];
+  std::memcpy(after, param, sizeof after);
+  const size_t at = offsetof(OrientParam, orientation);
+  EXPECT_EQ(std::memcmp(before, after, at), 0) << "bytes before orientation changed";
+  const size_t rest = at + sizeof(int32_t);
+  EXPECT_EQ(std::memcmp(before + rest, after + rest, sizeof before - rest), 0)
+      << "bytes after orientation changed";
+  return status;
+}
+
+void DriverTest::SetUp() {
+  ResetHost();
+  liveBlocks_ = LiveBlocks();
+}
+
+void DriverTest::TearDown() {
+  EXPECT_EQ(LiveBlocks(), liveBlocks_) << "blocks left behind";
+  ResetHost();
+}
+
+const GlyphPage& StandardPage() {
+  static const GlyphPage page = MakeGlyphPage(1000, 1400, false);
+  return page;
+}
+
+}  // namespace pgorient_test
