@@ -1,0 +1,148 @@
+// Tesseract's page layout turned into the library's HostLayout records, and
+// text lines cut from the page on the library's request.
+#include "page_layout.h"
+
+#include <tesseract/baseapi.h>
+#include <tesseract/pageiterator.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace pgorient_host {
+namespace {
+
+bool IsTextBlock(tesseract::PolyBlockType type) {
+  switch (type) {
+    case tesseract::PT_FLOWING_TEXT:
+    case tesseract::PT_HEADING_TEXT:
+    case tesseract::PT_PULLOUT_TEXT:
+    case tesseract::PT_VERTICAL_TEXT:
+    case tesseract::PT_CAPTION_TEXT:
+      return true;
+    default:
+      return false;
+  }
+}
+
+std::vector<std::vector<LayoutLine>> AnalyseBlocks(TesseractModel& analyser, Pix* page) {
+  std::vector<std::vector<LayoutLine>> blocks;
+  tesseract::TessBaseAPI& api = analyser.api();
+  api.SetPageSegMode(tesseract::PSM_AUTO_ONLY);  // layout only: no orientation detection
+  api.SetImage(page);
+  if (pixGetXRes(page) > 0) api.SetSourceResolution(static_cast<int>(pixGetXRes(page)));
+  std::unique_ptr<tesseract::PageIterator> it(api.AnalyseLayout());
+  if (it != nullptr) {
+    bool inText = false;
+    do {
+      if (it->IsAtBeginningOf(tesseract::RIL_BLOCK)) {
+        inText = IsTextBlock(it->BlockType());
+        if (inText) blocks.emplace_back();
+      }
+      int left = 0, top = 0, right = 0, bottom = 0;
+      if (!inText || !it->BoundingBox(tesseract::RIL_TEXTLINE, &left, &top, &right, &bottom))
+        continue;
+      if (right - left < 2 || bottom - top < 2) continue;
+      blocks.back().push_back({left, top, right - left, bottom - top});
+    } while (it->Next(tesseract::RIL_TEXTLINE));
+  }
+  api.Clear();
+  api.SetPageSegMode(tesseract::PSM_SINGLE_LINE);
+  blocks.erase(
+      std::remove_if(blocks.begin(), blocks.end(), [](const auto& b) { return b.empty(); }),
+      blocks.end());
+  return blocks;
+}
+
+}  // namespace
+
+PageLayout::PageLayout(TesseractModel& analyser, Pix* page, PackedBitmap& pageBitmap)
+    : page_(page), blocks_(AnalyseBlocks(analyser, page)) {
+  Publish(pageBitmap);
+}
+
+PageLayout::PageLayout(Pix* page, PackedBitmap& pageBitmap,
+                       std::vector<std::vector<LayoutLine>> blocks)
+    : page_(page), blocks_(std::move(blocks)) {
+  Publish(pageBitmap);
+}
+
+void PageLayout::Publish(PackedBitmap& pageBitmap) {
+  lineSets_.resize(blocks_.size());
+  zones_.resize(blocks_.size());
+  for (size_t i = 0; i < blocks_.size(); ++i) {
+    lineSets_[i] = HostLineSet{};
+    lineSets_[i].numLines = static_cast<int32_t>(blocks_[i].size());
+    zones_[i] = HostZone{};
+    zones_[i].kind = 2;
+    zones_[i].lineSet = &lineSets_[i];
+  }
+  layout_.width = pageBitmap.width();
+  layout_.height = pageBitmap.height();
+  layout_.pageRows = const_cast<uint8_t**>(pageBitmap.rows());
+  layout_.zoneList.count = static_cast<int32_t>(zones_.size());
+  layout_.zoneList.capacity = layout_.zoneList.count;
+  layout_.zoneList.data = zones_.data();
+}
+
+int PageLayout::lineCount() const {
+  int count = 0;
+  for (const auto& block : blocks_) count += static_cast<int>(block.size());
+  return count;
+}
+
+std::vector<OrtZone> PageLayout::TextZones() const {
+  std::vector<OrtZone> zones;
+  for (const auto& block : blocks_) {
+    OrtZone zone{};
+    int left = block.front().left, top = block.front().top;
+    int right = left + block.front().width - 1, bottom = top + block.front().height - 1;
+    int vertical = 0;
+    for (const LayoutLine& line : block) {
+      left = std::min(left, line.left);
+      top = std::min(top, line.top);
+      right = std::max(right, line.left + line.width - 1);
+      bottom = std::max(bottom, line.top + line.height - 1);
+      if (line.vertical()) ++vertical;
+    }
+    zone.rect = {left, top, right, bottom};
+    zone.kind = 2 * vertical > static_cast<int>(block.size()) ? 1 : 0;
+    zones.push_back(zone);
+  }
+  return zones;
+}
+
+int32_t PageLayout::DrawLine(int32_t zoneIndex, int32_t lineIndex, RecogRequest& lineDesc,
+                             int32_t phase) const {
+  const bool known =
+      zoneIndex >= 0 && static_cast<size_t>(zoneIndex) < blocks_.size() && lineIndex >= 0 &&
+      static_cast<size_t>(lineIndex) < blocks_[static_cast<size_t>(zoneIndex)].size();
+  if (!known) {
+    if (phase == 0) lineDesc.width = lineDesc.height = 0;
+    return 0;
+  }
+  const LayoutLine& line = blocks_[static_cast<size_t>(zoneIndex)][static_cast<size_t>(lineIndex)];
+  if (phase == 0) {
+    lineDesc.width = line.width;
+    lineDesc.height = line.height;
+    return 1;
+  }
+  // The library made rows of the phase-0 size; draw no more than that.
+  if (lineDesc.rows == nullptr || lineDesc.width < line.width || lineDesc.height < line.height)
+    return 0;
+  lineDesc.width = line.width;
+  lineDesc.height = line.height;
+  lineDesc.direction = line.vertical() ? 1 : 0;
+  BoxPtr box(boxCreate(line.left, line.top, line.width, line.height));
+  PixPtr clip(box ? pixClipRectangle(page_, box.get(), nullptr) : nullptr);
+  if (!clip || static_cast<int>(pixGetWidth(clip.get())) != line.width ||
+      static_cast<int>(pixGetHeight(clip.get())) != line.height) {
+    // Never leave the library's uncleared rows to be read as a line.
+    for (int y = 0; y < line.height; ++y)
+      std::fill_n(lineDesc.rows[y], (line.width + 7) / 8, uint8_t{0});
+    return 0;
+  }
+  CopyPixToRows(clip.get(), lineDesc.rows);
+  return 1;
+}
+
+}  // namespace pgorient_host

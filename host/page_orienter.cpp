@@ -1,0 +1,121 @@
+// Setting up one AutoOrient call for a page and reading back its outcome.
+#include "page_orienter.h"
+
+#include <chrono>
+#include <memory>
+#include <stdexcept>
+
+#include "host_callbacks.h"
+#include "packed_bitmap.h"
+#include "page_layout.h"
+#include "page_recognizer.h"
+
+namespace pgorient_host {
+namespace {
+
+// Put into orientation before the call: the library hands the caller's own
+// value back when it decides nothing, which this tells apart from 0.
+constexpr int32_t kUndecided = -1;
+
+Language AnalyserLanguage(const ModelSet& models) {
+  return models.Has(Language::kChineseSimplified) ? Language::kChineseSimplified
+                                                  : Language::kJapanese;
+}
+
+}  // namespace
+
+namespace {
+
+struct CallResult {
+  int32_t status;
+  int32_t orientation;
+};
+
+CallResult CallAutoOrient(OrientParam param, PageRecognizer& recognizer, const PageLayout* layout,
+                          int32_t thresholdMode) {
+  param.layout = layout != nullptr ? const_cast<PageLayout*>(layout)->host() : nullptr;
+  recognizer.ResetRequests();
+  HostCallbackScope scope(recognizer, layout);
+  const int32_t status = AutoOrient(&param, thresholdMode);
+  scope.RethrowFailure();
+  return {status, param.orientation};
+}
+
+bool Decided(const CallResult& result, const PageRecognizer& recognizer) {
+  return result.status == PGORIENT_STATUS_OK && result.orientation >= 0 &&
+         result.orientation <= 3 && recognizer.requests() > 0;
+}
+
+}  // namespace
+
+PageOutcome OrientPage(ModelSet& models, Pix* page, const OrientSettings& settings) {
+  if (page == nullptr || pixGetDepth(page) != 1)
+    throw std::invalid_argument("The page is not 1 bit deep.");
+  const int xRes = static_cast<int>(pixGetXRes(page));
+  const int yRes = static_cast<int>(pixGetYRes(page));
+  if (xRes <= 0 || yRes <= 0) throw std::invalid_argument("The page has no resolution.");
+
+  PackedBitmap bitmap = PackedBitmap::FromPix(page);
+  PageRecognizer recognizer(models, yRes);
+  TesseractModel& analyser = models.Get(AnalyserLanguage(models), false);
+
+  const auto start = std::chrono::steady_clock::now();
+  double layoutMs = 0;
+  std::unique_ptr<PageLayout> layout;
+  auto analyse = [&]() {
+    const auto begin = std::chrono::steady_clock::now();
+    layout = std::make_unique<PageLayout>(analyser, page, bitmap);
+    layoutMs +=
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
+  };
+  if (settings.zoneSource == ZoneSource::kAuto) analyse();
+
+  std::vector<OrtZone> zones;
+  if (settings.zoneSource == ZoneSource::kGiven) zones = settings.givenZones;
+  if (settings.zoneSource == ZoneSource::kAuto) zones = layout->TextZones();
+
+  OrientParam param{};
+  param.width = bitmap.width();
+  param.height = bitmap.height();
+  param.pageRows = bitmap.rows();
+  param.xRes = xRes;
+  param.yRes = yRes;
+  if (settings.zoneSource == ZoneSource::kNone) {
+    param.zoneCount = settings.searchCount;
+  } else {
+    param.zoneCount = static_cast<int32_t>(zones.size());
+    param.zones = zones.data();
+    // An empty list must still be a list, not the random search.
+    static const OrtZone kNoZone{};
+    if (zones.empty()) param.zones = &kNoZone;
+  }
+  param.recognizer = RecognizeForLibrary;
+  param.lineImage = DrawLineForLibrary;
+  param.orientation = kUndecided;
+
+  // The layout costs a good part of a page's time and only the fallback
+  // pass reads it, which runs only when sampling found no vote. So the first
+  // call goes without it; an undecided page is asked again with the layout,
+  // the same samples being answered from the recognizer's memory.
+  CallResult result = CallAutoOrient(param, recognizer, layout.get(), settings.thresholdMode);
+  if (settings.hostLayout && layout == nullptr && !Decided(result, recognizer)) {
+    analyse();
+    result = CallAutoOrient(param, recognizer, layout.get(), settings.thresholdMode);
+  }
+
+  PageOutcome outcome;
+  outcome.ms =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  outcome.layoutMs = layoutMs;
+  outcome.status = result.status;
+  outcome.decided = Decided(result, recognizer);
+  outcome.orientation = outcome.decided ? result.orientation : 0;
+  outcome.requests = recognizer.requests();
+  outcome.samples = recognizer.requests() / 4;
+  outcome.readings = recognizer.readings();
+  outcome.language = recognizer.language();
+  outcome.layoutLines = layout ? layout->lineCount() : 0;
+  return outcome;
+}
+
+}  // namespace pgorient_host

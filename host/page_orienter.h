@@ -1,0 +1,46 @@
+// OrientPage: one AutoOrient call on a 1-bit page with Tesseract as the
+// recognizer and Tesseract's layout for the fallback pass, and what it gave.
+#ifndef PGORIENT_HOST_PAGE_ORIENTER_H
+#define PGORIENT_HOST_PAGE_ORIENTER_H
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "leptonica_handles.h"
+#include "model_set.h"
+#include "pgorient/pgorient.h"
+
+namespace pgorient_host {
+
+enum class ZoneSource { kNone, kGiven, kAuto };
+
+struct OrientSettings {
+  int32_t thresholdMode = 0;  // AutoOrient's second argument
+  ZoneSource zoneSource = ZoneSource::kNone;
+  std::vector<OrtZone> givenZones;  // for ZoneSource::kGiven
+  bool hostLayout = true;           // Tesseract's layout for the fallback pass
+  // zoneCount without zones: it seeds the sample search and bounds the
+  // attempts to min(15, n + 5); 10 allows all fifteen.
+  int32_t searchCount = 10;
+};
+
+struct PageOutcome {
+  int32_t status = 0;
+  int32_t orientation = 0;  // 0 to 3
+  bool decided = false;     // status 0 and the library named an orientation
+  int samples = 0;          // samples and lines read in four turns: requests / 4
+  int requests = 0;         // recognizer calls of the call that answered
+  int readings = 0;         // images Tesseract read (a repeated image is read once)
+  double ms = 0;            // layout analysis and the AutoOrient calls
+  double layoutMs = 0;      // the layout analysis alone
+  std::optional<Language> language;
+  int layoutLines = 0;
+};
+
+// page must be 1 bit deep; its resolution is the page's (both axes > 0).
+PageOutcome OrientPage(ModelSet& models, Pix* page, const OrientSettings& settings);
+
+}  // namespace pgorient_host
+
+#endif  // PGORIENT_HOST_PAGE_ORIENTER_H

@@ -1,0 +1,99 @@
+// Loading a Tesseract model and reading one text line with it.
+#include "tesseract_model.h"
+
+#include <tesseract/baseapi.h>
+#include <tesseract/resultiterator.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <stdexcept>
+
+namespace pgorient_host {
+
+uint8_t DistanceFromConfidence(float confidence) {
+  const double distance = std::round(7.65 * (100.0 - static_cast<double>(confidence)));
+  return static_cast<uint8_t>(std::clamp(distance, 1.0, 255.0));
+}
+
+char16_t FirstUtf16Unit(const char* utf8) {
+  if (utf8 == nullptr) return 0;
+  const auto* s = reinterpret_cast<const unsigned char*>(utf8);
+  uint32_t codePoint = 0;
+  int extra = 0;
+  if (s[0] < 0x80) {
+    codePoint = s[0];
+  } else if ((s[0] & 0xE0) == 0xC0) {
+    codePoint = s[0] & 0x1Fu;
+    extra = 1;
+  } else if ((s[0] & 0xF0) == 0xE0) {
+    codePoint = s[0] & 0x0Fu;
+    extra = 2;
+  } else if ((s[0] & 0xF8) == 0xF0) {
+    codePoint = s[0] & 0x07u;
+    extra = 3;
+  } else {
+    return 0;
+  }
+  for (int i = 1; i <= extra; ++i) {
+    if ((s[i] & 0xC0) != 0x80) return 0;
+    codePoint = (codePoint << 6) | (s[i] & 0x3Fu);
+  }
+  if (codePoint > 0xFFFF) return static_cast<char16_t>(0xD800 + ((codePoint - 0x10000) >> 10));
+  return static_cast<char16_t>(codePoint);
+}
+
+std::string DefaultTessdataDir() {
+  if (const char* prefix = std::getenv("TESSDATA_PREFIX"); prefix != nullptr && *prefix != '\0')
+    return prefix;
+  return "/usr/share/tesseract-ocr/5/tessdata";
+}
+
+std::string DebianPackageForModel(const std::string& model) {
+  std::string package = "tesseract-ocr-" + model;
+  std::replace(package.begin(), package.end(), '_', '-');
+  return package;
+}
+
+TesseractModel::TesseractModel(const std::string& tessdataDir, const std::string& model)
+    : name_(model), api_(std::make_unique<tesseract::TessBaseAPI>()) {
+  const std::string file = tessdataDir + "/" + model + ".traineddata";
+  if (!std::ifstream(file).good()) {
+    throw std::runtime_error("Language data " + model + " is missing (no " + file +
+                             "); install the Debian package " + DebianPackageForModel(model) + ".");
+  }
+  // Tesseract's chatter ("Empty page!!" and the like) goes nowhere.
+  api_->SetVariable("debug_file", "/dev/null");
+  if (api_->Init(tessdataDir.c_str(), model.c_str(), tesseract::OEM_LSTM_ONLY) != 0) {
+    throw std::runtime_error("Tesseract could not load the language data " + file + ".");
+  }
+  api_->SetPageSegMode(tesseract::PSM_SINGLE_LINE);
+  // An inverted retry would read white-on-black noise into turned samples.
+  api_->SetVariable("tessedit_do_invert", "0");
+  api_->SetVariable("invert_threshold", "0");
+}
+
+TesseractModel::~TesseractModel() = default;
+
+std::vector<RecognizedSymbol> TesseractModel::ReadLine(Pix* line, int dpi) {
+  std::vector<RecognizedSymbol> symbols;
+  api_->SetPageSegMode(tesseract::PSM_SINGLE_LINE);
+  api_->SetImage(line);
+  api_->SetSourceResolution(dpi);
+  if (api_->Recognize(nullptr) == 0) {
+    std::unique_ptr<tesseract::ResultIterator> it(api_->GetIterator());
+    if (it != nullptr && !it->Empty(tesseract::RIL_SYMBOL)) {
+      do {
+        std::unique_ptr<char[]> text(it->GetUTF8Text(tesseract::RIL_SYMBOL));
+        const char16_t code = FirstUtf16Unit(text.get());
+        if (code == 0) continue;
+        symbols.push_back({code, DistanceFromConfidence(it->Confidence(tesseract::RIL_SYMBOL))});
+      } while (it->Next(tesseract::RIL_SYMBOL));
+    }
+  }
+  api_->Clear();
+  return symbols;
+}
+
+}  // namespace pgorient_host

@@ -1,0 +1,291 @@
+// pgorient: finds which way up scanned Chinese and Japanese pages are, and
+// turns them upright, with Tesseract as the recognizer.
+#include <unistd.h>
+
+#include <CLI/CLI.hpp>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "atomic_output.h"
+#include "model_set.h"
+#include "page_orienter.h"
+#include "page_source.h"
+#include "turn_pix.h"
+#include "zone_list_file.h"
+
+namespace {
+
+using pgorient_host::PixPtr;
+using pgorient_tools::InputError;
+
+constexpr int kExitDecided = 0;
+constexpr int kExitUndecided = 1;
+constexpr int kExitInputError = 2;
+
+struct DetectOptions {
+  std::string lang = "auto";
+  std::string thresholdSet = "second";
+  std::string zones;
+  std::string tessdata = pgorient_host::DefaultTessdataDir();
+  int dpi = 0;
+  bool json = false;
+};
+
+void AddDetectOptions(CLI::App& command, DetectOptions& options) {
+  command
+      .add_option("--lang", options.lang,
+                  "language model: chi_sim, jpn, or auto (chosen per page from the first sample, "
+                  "which both models read)")
+      ->check(CLI::IsMember({"chi_sim", "jpn", "auto"}))
+      ->capture_default_str();
+  command
+      .add_option("--threshold-set", options.thresholdSet,
+                  "acceptance thresholds: first (70/50/130) or second (28/20/50)")
+      ->check(CLI::IsMember({"first", "second"}))
+      ->capture_default_str();
+  command.add_option(
+      "--zones", options.zones,
+      "text zones: a JSON file [{\"rect\":[l,t,r,b],\"kind\":0|1}, ...] in page pixels "
+      "(kind 0: horizontal lines, 1: vertical), or auto for the zones of Tesseract's "
+      "layout analysis; without it the library searches the page at random");
+  command
+      .add_option("--dpi", options.dpi,
+                  "resolution to use instead of the file's (300 when the file has none)")
+      ->check(CLI::Range(30, 4800));
+  command.add_option("--tessdata", options.tessdata, "folder of the Tesseract language data")
+      ->capture_default_str();
+  command.add_flag("--json", options.json,
+                   "one JSON object per page and line: file, page (from 0), orientation (0 to 3), "
+                   "degrees, status, decided, votes, ms, language, dpi");
+}
+
+struct PageReport {
+  std::string file;
+  int page = 0;
+  int dpi = 0;
+  pgorient_host::PageOutcome outcome;
+};
+
+void PrintReport(const PageReport& report, bool json) {
+  const auto& o = report.outcome;
+  const int degrees = 90 * o.orientation;
+  if (json) {
+    nlohmann::ordered_json line = {
+        {"file", report.file},
+        {"page", report.page},
+        {"orientation", o.orientation},
+        {"degrees", degrees},
+        {"status", o.status},
+        {"decided", o.decided},
+        {"votes", o.samples},
+        {"ms", static_cast<double>(static_cast<long>(o.ms * 10 + 0.5)) / 10},
+        {"language", o.language ? pgorient_host::LanguageName(*o.language) : nullptr},
+        {"dpi", report.dpi},
+        {"layout_ms", static_cast<double>(static_cast<long>(o.layoutMs * 10 + 0.5)) / 10},
+        {"readings", o.readings}};
+    std::cout << line.dump() << '\n';
+  } else {
+    std::printf(
+        "%s page %d: orientation %d, turn %d degrees clockwise, status %d%s, votes %d, %.0f ms\n",
+        report.file.c_str(), report.page, o.orientation, degrees, o.status,
+        o.decided ? "" : " (not decided)", o.samples, o.ms);
+  }
+  std::fflush(stdout);
+}
+
+// Reads, thresholds and orients every page of one file.
+class Detector {
+ public:
+  explicit Detector(const DetectOptions& options)
+      : options_(options),
+        models_(options.tessdata, pgorient_host::ParseLanguageChoice(options.lang)) {
+    settings_.thresholdMode = options.thresholdSet == "first" ? 1 : 0;
+    if (options.zones == "auto") {
+      settings_.zoneSource = pgorient_host::ZoneSource::kAuto;
+    } else if (!options.zones.empty()) {
+      settings_.zoneSource = pgorient_host::ZoneSource::kGiven;
+      settings_.givenZones = pgorient_tools::ReadZoneList(options.zones);
+    }
+  }
+
+  // The reports of the file's pages; the pages themselves in pages when
+  // it is given. Throws InputError.
+  std::vector<PageReport> Detect(const std::string& file,
+                                 std::vector<pgorient_tools::SourcePage>* pages) {
+    std::vector<pgorient_tools::SourcePage> read = pgorient_tools::ReadPages(file);
+    std::vector<PageReport> reports;
+    bool guessed = false;
+    for (size_t i = 0; i < read.size(); ++i) {
+      pgorient_tools::SourcePage& page = read[i];
+      int xDpi = options_.dpi > 0 ? options_.dpi : page.xDpi > 0 ? page.xDpi : page.yDpi;
+      int yDpi = options_.dpi > 0 ? options_.dpi : page.yDpi > 0 ? page.yDpi : page.xDpi;
+      if (xDpi <= 0) {
+        xDpi = yDpi = pgorient_tools::kAssumedDpi;
+        guessed = true;
+      }
+      PixPtr binary = pgorient_tools::BinarizePage(page.pixels.get());
+      pixSetResolution(binary.get(), xDpi, yDpi);
+      PageReport report;
+      report.file = file;
+      report.page = static_cast<int>(i);
+      report.dpi = yDpi;
+      report.outcome = pgorient_host::OrientPage(models_, binary.get(), settings_);
+      reports.push_back(report);
+    }
+    if (guessed)
+      std::fprintf(stderr, "pgorient: %s has no resolution; assuming %d dpi (set it with --dpi).\n",
+                   file.c_str(), pgorient_tools::kAssumedDpi);
+    if (pages != nullptr) *pages = std::move(read);
+    return reports;
+  }
+
+ private:
+  const DetectOptions& options_;
+  pgorient_host::ModelSet models_;
+  pgorient_host::OrientSettings settings_;
+};
+
+int RunDetect(const DetectOptions& options, const std::vector<std::string>& files) {
+  Detector detector(options);
+  int exitCode = kExitDecided;
+  for (const std::string& file : files) {
+    try {
+      for (const PageReport& report : detector.Detect(file, nullptr)) {
+        PrintReport(report, options.json);
+        if (!report.outcome.decided && exitCode == kExitDecided) exitCode = kExitUndecided;
+      }
+    } catch (const InputError& error) {
+      std::fprintf(stderr, "pgorient: %s\n", error.what());
+      exitCode = kExitInputError;
+    }
+  }
+  return exitCode;
+}
+
+int RunFix(const DetectOptions& options, const std::string& in, const std::string& out,
+           bool force) {
+  pgorient_tools::OutputFormatFor(out);
+  pgorient_tools::CheckOutputFree(out, force);
+  Detector detector(options);
+  std::vector<pgorient_tools::SourcePage> pages;
+  const std::vector<PageReport> reports = detector.Detect(in, &pages);
+  int exitCode = kExitDecided;
+  std::vector<PixPtr> upright;
+  for (size_t i = 0; i < reports.size(); ++i) {
+    PrintReport(reports[i], options.json);
+    if (!reports[i].outcome.decided) {
+      exitCode = kExitUndecided;
+      std::fprintf(stderr, "pgorient: page %zu of %s was not decided; it is written as it was.\n",
+                   i, in.c_str());
+    }
+    Pix* pixels = pages[i].pixels.get();
+    if (options.dpi > 0) pixSetResolution(pixels, options.dpi, options.dpi);
+    upright.push_back(pgorient_tools::TurnClockwise(pixels, reports[i].outcome.orientation));
+  }
+  std::vector<Pix*> views;
+  for (const PixPtr& pix : upright) views.push_back(pix.get());
+  pgorient_tools::WritePagesAtomically(views, out, force);
+  return exitCode;
+}
+
+int RunRotate(const std::string& in, const std::string& out, int by, bool force) {
+  pgorient_tools::OutputFormatFor(out);
+  pgorient_tools::CheckOutputFree(out, force);
+  std::vector<pgorient_tools::SourcePage> pages = pgorient_tools::ReadPages(in);
+  std::vector<PixPtr> turned;
+  std::vector<Pix*> views;
+  for (pgorient_tools::SourcePage& page : pages) {
+    turned.push_back(pgorient_tools::TurnClockwise(page.pixels.get(), by));
+    views.push_back(turned.back().get());
+  }
+  pgorient_tools::WritePagesAtomically(views, out, force);
+  return 0;
+}
+
+// Tesseract's OpenMP threads only cost time on these small lines, and the
+// limit is read when the process starts: set it and start again.
+void RestartSingleThreaded(char** argv) {
+  if (std::getenv("OMP_THREAD_LIMIT") != nullptr) return;
+  setenv("OMP_THREAD_LIMIT", "1", 1);
+  execv("/proc/self/exe", argv);  // if that fails, go on with more threads
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  RestartSingleThreaded(argv);
+  setMsgSeverity(L_SEVERITY_NONE);  // failures reach the user as our own sentences
+
+  CLI::App app{
+      "pgorient: finds which way up scanned Chinese and Japanese pages are and turns them "
+      "upright.\n"
+      "The orientation code is the number of clockwise quarter turns that bring a page upright."};
+  app.require_subcommand(1);
+  app.set_version_flag("--version", std::string("pgorient ") +
+                                        std::to_string(PGORIENT_VERSION_MAJOR) + "." +
+                                        std::to_string(PGORIENT_VERSION_MINOR) + "." +
+                                        std::to_string(PGORIENT_VERSION_PATCH));
+  app.footer(
+      "Exit status: 0 when every page was decided, 1 when some page was not, 2 on usage or input "
+      "errors.");
+
+  DetectOptions options;
+  std::vector<std::string> files;
+  CLI::App* detect = app.add_subcommand(
+      "detect",
+      "Print each page's orientation code, the degrees to turn it clockwise, the library's status, "
+      "the votes "
+      "(samples and lines the library had read in four turns, recognizer calls / 4) and the time "
+      "in ms "
+      "(layout analysis and the AutoOrient call with its recognition; models loaded, reading and "
+      "thresholding not counted). Reads PNG, TIFF (every page), PBM/PGM/PPM and JPEG.");
+  detect->add_option("FILE", files, "image files")->required()->check(CLI::ExistingFile);
+  AddDetectOptions(*detect, options);
+
+  std::string in, out;
+  bool force = false;
+  CLI::App* fix =
+      app.add_subcommand("fix", "Detect the orientation of IN and write it upright to OUT.");
+  fix->add_option("IN", in, "input image")->required()->check(CLI::ExistingFile);
+  fix->add_option("OUT", out, "output image (.png, .tif, .pbm/.pgm/.ppm, .jpg)")->required();
+  fix->add_flag("--force", force, "replace OUT if it exists");
+  AddDetectOptions(*fix, options);
+
+  int by = 0;
+  CLI::App* rotate =
+      app.add_subcommand("rotate", "Write IN to OUT turned by K clockwise quarter turns.");
+  rotate->add_option("IN", in, "input image")->required()->check(CLI::ExistingFile);
+  rotate->add_option("OUT", out, "output image (.png, .tif, .pbm/.pgm/.ppm, .jpg)")->required();
+  rotate->add_option("--by", by, "clockwise quarter turns, 0 to 3")
+      ->required()
+      ->check(CLI::Range(0, 3));
+  rotate->add_flag("--force", force, "replace OUT if it exists");
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp& e) {
+    return app.exit(e);
+  } catch (const CLI::CallForAllHelp& e) {
+    return app.exit(e);
+  } catch (const CLI::CallForVersion& e) {
+    return app.exit(e);
+  } catch (const CLI::ParseError& e) {
+    std::fprintf(stderr, "pgorient: %s (see pgorient --help)\n", e.what());
+    return kExitInputError;
+  }
+
+  try {
+    if (detect->parsed()) return RunDetect(options, files);
+    if (fix->parsed()) return RunFix(options, in, out, force);
+    return RunRotate(in, out, by, force);
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "pgorient: %s\n", error.what());
+    return kExitInputError;
+  }
+}
