@@ -1,0 +1,127 @@
+#!/usr/bin/env bash
+# The test command. Checks formatting, then configures, builds and tests the
+# library in each configuration CI gates on, all with warnings as errors:
+#   default  gcc, Release: every test
+#   asan     clang, AddressSanitizer + UndefinedBehaviorSanitizer: every test
+#   i386     gcc -m32: every test
+#   windows  mingw-w64 32-bit DLL: its export and import tables
+# Usage: scripts/check.sh [STAGE...]      (no STAGE: all of them, in order)
+# PGORIENT_BUILD_ROOT puts the build trees elsewhere than out/.
+#
+# A stage is a function stage_NAME that returns non-zero on failure; to add
+# one, write the function and add NAME to STAGES.
+set -uo pipefail
+
+repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+cd "$repo" || exit 2
+build_root=${PGORIENT_BUILD_ROOT:-$repo/out}
+jobs=$(nproc)
+STAGES=(deps format default asan i386 windows)
+
+tests_passed=0
+tests_failed=0
+tests_skipped=0
+summary=()
+
+log_dir=$build_root/logs
+mkdir -p "$log_dir"
+
+# run_logged NAME COMMAND...: runs quietly into a log; shows its end on failure.
+run_logged() {
+  local name=$1
+  shift
+  if "$@" >"$log_dir/$name.log" 2>&1; then
+    return 0
+  fi
+  echo "---- last lines of $log_dir/$name.log"
+  tail -n 60 "$log_dir/$name.log"
+  return 1
+}
+
+# configure_and_build PRESET: configures the preset into its build tree and builds it.
+configure_and_build() {
+  local preset=$1 dir=$build_root/$1
+  run_logged "$preset-configure" cmake --preset "$preset" -B "$dir" &&
+    run_logged "$preset-build" cmake --build "$dir" -j "$jobs"
+}
+
+# run_tests PRESET: runs every test of the preset's build tree and counts them.
+run_tests() {
+  local preset=$1 dir=$build_root/$1 status counts total failed skipped
+  ctest --test-dir "$dir" -j "$jobs" --timeout 900 --output-on-failure --no-tests=error \
+    >"$log_dir/$preset-test.log" 2>&1
+  status=$?
+  counts=$(grep -E 'tests passed, [0-9]+ tests? failed out of [0-9]+' "$log_dir/$preset-test.log" | tail -n 1)
+  failed=$(sed -E 's/.* ([0-9]+) tests? failed out of.*/\1/' <<<"$counts")
+  total=$(sed -E 's/.*failed out of ([0-9]+).*/\1/' <<<"$counts")
+  skipped=$(grep -c '(Skipped)' "$log_dir/$preset-test.log")
+  if [[ -z $counts ]]; then
+    failed=1 total=1 skipped=0
+  fi
+  tests_failed=$((tests_failed + failed))
+  tests_skipped=$((tests_skipped + skipped))
+  tests_passed=$((tests_passed + total - failed - skipped))
+  if [[ $status -ne 0 ]]; then
+    awk '/\*\*\*(Failed|Exception|Timeout)|\*\*\*Not Run/ { show = 1; print; next }
+         /^ *Start +[0-9]+:|^[0-9]+\/[0-9]+ Test +#|^[0-9]+% tests passed/ { show = 0 }
+         show' "$log_dir/$preset-test.log" | head -n 200
+    echo "---- full output in $log_dir/$preset-test.log"
+  fi
+  echo "$preset: ${counts:-no ctest summary}"
+  return $status
+}
+
+# count_check STATUS: counts a check that is not a ctest case.
+count_check() {
+  if [[ $1 -eq 0 ]]; then tests_passed=$((tests_passed + 1)); else tests_failed=$((tests_failed + 1)); fi
+  return "$1"
+}
+
+stage_deps() { bash "$repo/scripts/install-deps.sh"; }
+
+stage_format() {
+  bash "$repo/scripts/format-check.sh"
+  count_check $?
+}
+
+stage_default() { configure_and_build release && run_tests release; }
+
+# Test programs also run while building (test discovery), so both steps get
+# the sanitizer options.
+stage_asan() {
+  local -x UBSAN_OPTIONS=print_stacktrace=1
+  configure_and_build asan && run_tests asan
+}
+
+stage_i386() { configure_and_build i386 && run_tests i386; }
+
+stage_windows() {
+  configure_and_build windows-i686 || return 1
+  bash "$repo/scripts/check-dll-exports.sh" "$build_root/windows-i686/src/pgorient.dll"
+  count_check $?
+}
+
+selected=("$@")
+[[ ${#selected[@]} -gt 0 ]] || selected=("${STAGES[@]}")
+for stage in "${selected[@]}"; do
+  declare -F "stage_$stage" >/dev/null || { echo "check: no stage '$stage' (stages: ${STAGES[*]})"; exit 2; }
+done
+
+overall=0
+start_all=$SECONDS
+for stage in "${selected[@]}"; do
+  echo "==== $stage"
+  start=$SECONDS
+  if "stage_$stage"; then
+    result=ok
+  else
+    result=FAILED
+    overall=1
+  fi
+  summary+=("$(printf '%-10s %-7s %4ss' "$stage" "$result" $((SECONDS - start)))")
+done
+
+echo "==== summary ($((SECONDS - start_all))s on $jobs cores)"
+printf '%s\n' "${summary[@]}"
+echo "check: $tests_passed passed, $tests_failed failed, $tests_skipped skipped"
+exit $overall
