@@ -39,7 +39,8 @@ TestPage::TestPage(int32_t w, int32_t h)
       bits(static_cast<size_t>(h) * static_cast<size_t>((w + 7) / 8), 0) {
   rows.resize(static_cast<size_t>(h));
   for (int32_t y = 0; y < h; ++y) {
-    rows[static_cast<size_t>(y)] = bits.data() + static_cast<size_t>(y) * bytesPerRow;
+    rows[static_cast<size_t>(y)] =
+        bits.data() + static_cast<size_t>(y) * static_cast<size_t>(bytesPerRow);
   }
 }
 

@@ -14,18 +14,20 @@ namespace {
 constexpr int32_t kUprightBase = 10;
 constexpr int32_t kTurnedDistance = 200;
 
-using GlyphGrid = std::array<std::array<bool, kGlyphSide>, kGlyphSide>;  // [y][x]
+using GlyphGrid = std::array<bool, kGlyphSide * kGlyphSide>;
+
+size_t Cell(int32_t x, int32_t y) { return static_cast<size_t>(y * kGlyphSide + x); }
 
 std::array<GlyphGrid, 4> GlyphTurns() {
   std::array<GlyphGrid, 4> turns{};
   for (int32_t y = 0; y < kGlyphSide; ++y) {
-    for (int32_t x = 0; x < kGlyphSide; ++x) turns[0][y][x] = UprightGlyphPixel(x, y);
+    for (int32_t x = 0; x < kGlyphSide; ++x) turns[0][Cell(x, y)] = UprightGlyphPixel(x, y);
   }
   // Clockwise: new (x, y) is old (y, side - 1 - x).
   for (size_t t = 1; t < 4; ++t) {
     for (int32_t y = 0; y < kGlyphSide; ++y) {
       for (int32_t x = 0; x < kGlyphSide; ++x) {
-        turns[t][y][x] = turns[t - 1][kGlyphSide - 1 - x][y];
+        turns[t][Cell(x, y)] = turns[t - 1][Cell(y, kGlyphSide - 1 - x)];
       }
     }
   }
@@ -93,7 +95,7 @@ int32_t MatchGlyph(const RequestImage& image, const Blob& b) {
     bool same = true;
     for (int32_t y = 0; y < kGlyphSide && same; ++y) {
       for (int32_t x = 0; x < kGlyphSide && same; ++x) {
-        same = image.Black(b.left + x, b.top + y) == turns[static_cast<size_t>(t)][y][x];
+        same = image.Black(b.left + x, b.top + y) == turns[static_cast<size_t>(t)][Cell(x, y)];
       }
     }
     if (same) return t;
