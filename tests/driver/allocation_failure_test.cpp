@@ -3,7 +3,9 @@
 // nothing of the caller's record changed but orientation.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "driver_host.h"
@@ -20,6 +22,8 @@ struct FailureCase {
   std::set<int32_t> statuses;  // every status a failing run may return
   std::set<int32_t> mustSee;   // statuses some failing run must return
 };
+
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
 
 class AllocationFailure : public DriverTest, public ::testing::WithParamInterface<FailureCase> {};
 

@@ -3,6 +3,8 @@
 // back with their turn as the orientation code, on each of the three paths.
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
 #include <vector>
 
 #include "driver_host.h"
@@ -17,6 +19,11 @@ struct ReadingCase {
   int32_t turns;
   OrientPath path;
 };
+
+void PrintTo(const ReadingCase& c, std::ostream* os) {
+  *os << (c.vertical ? "vertical" : "horizontal") << " page turned " << c.turns << ", path "
+      << static_cast<int>(c.path);
+}
 
 class OrientationReading : public DriverTest, public ::testing::WithParamInterface<ReadingCase> {};
 
