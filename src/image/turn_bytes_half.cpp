@@ -1,0 +1,47 @@
+// TurnBytesHalf: the 8- and 24-bit half turns as reversed row copies; 8-bit
+// rows go eight bytes at a time, byte-swapped on the way.
+#include <cstddef>
+#include <cstring>
+
+#include "image/pixel_words.h"
+#include "image/rotate_kernels.h"
+
+namespace pgorient {
+
+namespace {
+
+// dst[m] = src[count - 1 - m] for m < count.
+void ReverseByteRow(const uint8_t* src, std::size_t count, uint8_t* dst) {
+  std::size_t m = 0;
+  // Eight source bytes read with the first on top and stored with the top
+  // byte last come out reversed whatever the host's byte order.
+  for (; m + 8 <= count; m += 8) StoreLittleEndian64(dst + m, LoadBigEndian64(src + count - 8 - m));
+  for (; m < count; ++m) dst[m] = src[count - 1 - m];
+}
+
+// The same for pixels of three bytes, which keep their byte order.
+void ReversePixelRow(const uint8_t* src, std::size_t pixels, uint8_t* dst) {
+  const uint8_t* from = src + pixels * 3;
+  for (std::size_t m = 0; m < pixels; ++m) {
+    from -= 3;
+    std::memcpy(dst, from, 3);
+    dst += 3;
+  }
+}
+
+}  // namespace
+
+void TurnBytesHalf(const uint8_t* const* srcRows, int32_t width, int32_t height, int32_t pixelBytes,
+                   uint8_t* const* dstRows) {
+  const std::size_t pixels = static_cast<std::size_t>(width);
+  for (int32_t i = 0; i < height; ++i) {
+    const uint8_t* const src = srcRows[height - 1 - i];
+    if (pixelBytes == 1) {
+      ReverseByteRow(src, pixels, dstRows[i]);
+    } else {
+      ReversePixelRow(src, pixels, dstRows[i]);
+    }
+  }
+}
+
+}  // namespace pgorient

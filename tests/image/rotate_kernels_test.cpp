@@ -1,0 +1,107 @@
+// RotateRows against the straightforward reference rotation: every size from
+// 1 x 1 to 70 x 70 and some large odd ones, every depth and rotation, byte for
+// byte. Source rows are separate blocks of their exact length, so a read past
+// a row's end is a heap overflow under the address sanitizer; destination
+// rows carry guard bytes.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "image/rotate_rows.h"
+#include "pixel_fixture.h"
+#include "reference_rotation.h"
+
+namespace {
+
+using pgorient_test::GuardedImage;
+
+// Random rows, padding bits of 1-bit rows included, each its own allocation.
+class ExactRows {
+ public:
+  ExactRows(int32_t width, int32_t height, int32_t bitCount, uint32_t seed)
+      : rowBytes_((width * bitCount + 7) / 8) {
+    std::mt19937 gen(seed);
+    for (int32_t r = 0; r < height; ++r) {
+      uint8_t* const row = new uint8_t[static_cast<size_t>(rowBytes_)];
+      blocks_.emplace_back(row);
+      for (int32_t b = 0; b < rowBytes_; ++b) row[b] = static_cast<uint8_t>(gen());
+      rows_.push_back(row);
+    }
+  }
+  const uint8_t* const* Rows() const { return rows_.data(); }
+
+ private:
+  int32_t rowBytes_;
+  std::vector<std::unique_ptr<uint8_t[]>> blocks_;
+  std::vector<const uint8_t*> rows_;
+};
+
+::testing::AssertionResult SameAsReference(int32_t width, int32_t height, int32_t bitCount,
+                                           int32_t rotation, uint32_t seed) {
+  const ExactRows src(width, height, bitCount, seed);
+  const int32_t dstWidth = rotation == 2 ? width : height;
+  const int32_t dstHeight = rotation == 2 ? height : width;
+  // Different fills, so a byte the kernel leaves unwritten shows.
+  GuardedImage want(dstWidth, dstHeight, bitCount, 0x5A);
+  GuardedImage got(dstWidth, dstHeight, bitCount, 0xC3);
+  if (pgorient_test::ReferenceRotateRows(src.Rows(), width, height, bitCount, rotation,
+                                         want.rows.data()) != 1 ||
+      pgorient::RotateRows(src.Rows(), width, height, bitCount, rotation, got.rows.data()) != 1) {
+    return ::testing::AssertionFailure() << "a rotation refused the request";
+  }
+  if (!got.GuardsIntact()) return ::testing::AssertionFailure() << "wrote past a row's end";
+  for (int32_t r = 0; r < dstHeight; ++r) {
+    const uint8_t* const gotRow = got.Row(r);
+    const uint8_t* const wantRow = want.Row(r);
+    for (int32_t b = 0; b < got.rowBytes; ++b) {
+      if (gotRow[b] != wantRow[b]) {
+        return ::testing::AssertionFailure() << "destination row " << r << " byte " << b << " is "
+                                             << int{gotRow[b]} << ", reference " << int{wantRow[b]};
+      }
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
+TEST(RotateKernels, MatchTheReferenceOnEverySmallSize) {
+  uint32_t seed = 1;
+  for (int32_t depth : pgorient_test::SupportedDepths()) {
+    for (int32_t w = 1; w <= 70; ++w) {
+      for (int32_t h = 1; h <= 70; ++h) {
+        for (int32_t rotation = 1; rotation <= 3; ++rotation) {
+          ASSERT_TRUE(SameAsReference(w, h, depth, rotation, seed++))
+              << "depth " << depth << ", " << w << " x " << h << ", rotation " << rotation;
+        }
+      }
+    }
+  }
+}
+
+TEST(RotateKernels, MatchTheReferenceOnLargeOddSizes) {
+  struct Size {
+    int32_t width;
+    int32_t height;
+  };
+  // Both sides of the 64-pixel blocks and 128-pixel patches, long thin
+  // strips, and a 300 dpi page.
+  const Size sizes[] = {{127, 129}, {129, 127}, {257, 191}, {1001, 67},
+                        {67, 1001}, {4099, 3},  {3, 4099},  {1283, 965}};
+  uint32_t seed = 7;
+  for (int32_t depth : pgorient_test::SupportedDepths()) {
+    for (const Size& size : sizes) {
+      for (int32_t rotation = 1; rotation <= 3; ++rotation) {
+        ASSERT_TRUE(SameAsReference(size.width, size.height, depth, rotation, seed++))
+            << "depth " << depth << ", " << size.width << " x " << size.height << ", rotation "
+            << rotation;
+      }
+    }
+  }
+  for (int32_t rotation = 1; rotation <= 3; ++rotation) {
+    ASSERT_TRUE(SameAsReference(2480, 3508, 1, rotation, seed++)) << "page, rotation " << rotation;
+  }
+}
+
+}  // namespace
