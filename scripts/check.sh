@@ -5,7 +5,9 @@
 #   asan     clang, AddressSanitizer + UndefinedBehaviorSanitizer: every test
 #   i386     gcc -m32: every test
 #   windows  mingw-w64 32-bit DLL: its export and import tables
-# Usage: scripts/check.sh [STAGE...]      (no STAGE: all of them, in order)
+# Usage: scripts/check.sh [STAGE...]      (no STAGE: those of STAGES, in order)
+# Stage tidy (clang-tidy over src/ in the default build) is advisory and runs
+# only when named.
 # PGORIENT_BUILD_ROOT puts the build trees elsewhere than out/.
 #
 # A stage is a function stage_NAME that returns non-zero on failure; to add
@@ -100,6 +102,8 @@ stage_windows() {
   bash "$repo/scripts/check-dll-exports.sh" "$build_root/windows-i686/src/pgorient.dll"
   count_check $?
 }
+
+stage_tidy() { bash "$repo/scripts/tidy.sh" "$build_root/release"; }
 
 selected=("$@")
 [[ ${#selected[@]} -gt 0 ]] || selected=("${STAGES[@]}")
