@@ -19,7 +19,7 @@ class PackedBitmap {
   int width() const { return width_; }
   int height() const { return height_; }
   int bytesPerRow() const { return bytesPerRow_; }
-  uint8_t* const* rows() { return rows_.data(); }
+  uint8_t** rows() { return rows_.data(); }
   const uint8_t* const* rows() const { return constRows_.data(); }
 
  private:

@@ -78,7 +78,7 @@ void PageLayout::Publish(PackedBitmap& pageBitmap) {
   }
   layout_.width = pageBitmap.width();
   layout_.height = pageBitmap.height();
-  layout_.pageRows = const_cast<uint8_t**>(pageBitmap.rows());
+  layout_.pageRows = pageBitmap.rows();
   layout_.zoneList.count = static_cast<int32_t>(zones_.size());
   layout_.zoneList.capacity = layout_.zoneList.count;
   layout_.zoneList.data = zones_.data();

@@ -12,6 +12,21 @@
 
 namespace pgorient_host {
 
+namespace {
+
+// The line model reads characters into blank stretches too (a blank line
+// can come back as "ーー"); a symbol whose box holds no black pixel is
+// not on the page.
+bool HasInk(const tesseract::ResultIterator& it, Pix* line) {
+  int left = 0, top = 0, right = 0, bottom = 0;
+  if (!it.BoundingBox(tesseract::RIL_SYMBOL, &left, &top, &right, &bottom)) return false;
+  BoxPtr box(boxCreate(left, top, right - left, bottom - top));
+  l_int32 count = 0;
+  return box != nullptr && pixCountPixelsInRect(line, box.get(), &count, nullptr) == 0 && count > 0;
+}
+
+}  // namespace
+
 uint8_t DistanceFromConfidence(float confidence) {
   const double distance = std::round(7.65 * (100.0 - static_cast<double>(confidence)));
   return static_cast<uint8_t>(std::clamp(distance, 1.0, 255.0));
@@ -87,7 +102,7 @@ std::vector<RecognizedSymbol> TesseractModel::ReadLine(Pix* line, int dpi) {
       do {
         std::unique_ptr<char[]> text(it->GetUTF8Text(tesseract::RIL_SYMBOL));
         const char16_t code = FirstUtf16Unit(text.get());
-        if (code == 0) continue;
+        if (code == 0 || !HasInk(*it, line)) continue;
         symbols.push_back({code, DistanceFromConfidence(it->Confidence(tesseract::RIL_SYMBOL))});
       } while (it->Next(tesseract::RIL_SYMBOL));
     }

@@ -85,7 +85,8 @@ void PrintReport(const PageReport& report, bool json) {
         {"decided", o.decided},
         {"votes", o.samples},
         {"ms", static_cast<double>(static_cast<long>(o.ms * 10 + 0.5)) / 10},
-        {"language", o.language ? pgorient_host::LanguageName(*o.language) : nullptr},
+        {"language", o.language ? nlohmann::ordered_json(pgorient_host::LanguageName(*o.language))
+                                : nlohmann::ordered_json(nullptr)},
         {"dpi", report.dpi},
         {"layout_ms", static_cast<double>(static_cast<long>(o.layoutMs * 10 + 0.5)) / 10},
         {"readings", o.readings}};

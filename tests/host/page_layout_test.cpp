@@ -1,0 +1,146 @@
+// The HostLayout records the host publishes, the line drawing of the
+// fallback pass, layout zones, and Tesseract's analysis of sample pages.
+#include "page_layout.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "host_callbacks.h"
+#include "host_test_support.h"
+#include "packed_bitmap.h"
+
+namespace pgorient_host {
+namespace {
+
+PixPtr PatternPage(int width, int height) {
+  PixPtr page(pixCreate(width, height, 1));
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      if ((x * 5 + y * 3) % 7 < 2) pixSetPixel(page.get(), x, y, 1);
+  return page;
+}
+
+class SyntheticLayoutTest : public ::testing::Test {
+ protected:
+  PixPtr page_ = PatternPage(200, 100);
+  PackedBitmap bitmap_ = PackedBitmap::FromPix(page_.get());
+  PageLayout layout_{
+      page_.get(), bitmap_, {{{10, 10, 50, 20}, {10, 40, 50, 20}}, {{150, 5, 20, 90}}}};
+};
+
+TEST_F(SyntheticLayoutTest, PublishesBlocksAsZonesOfKindTwoWithTheirLineCounts) {
+  const HostLayout* host = layout_.host();
+  EXPECT_EQ(host->width, 200);
+  EXPECT_EQ(host->height, 100);
+  EXPECT_EQ(host->pageRows, bitmap_.rows());
+  ASSERT_EQ(host->zoneList.count, 2);
+  const auto* zones = static_cast<const HostZone*>(host->zoneList.data);
+  EXPECT_EQ(zones[0].kind, 2);
+  EXPECT_EQ(zones[1].kind, 2);
+  EXPECT_EQ(zones[0].lineSet->numLines, 2);
+  EXPECT_EQ(zones[1].lineSet->numLines, 1);
+}
+
+TEST_F(SyntheticLayoutTest, TextZonesAreInclusiveBlockBoundsWithTheLinesRun) {
+  const std::vector<OrtZone> zones = layout_.TextZones();
+  ASSERT_EQ(zones.size(), 2u);
+  EXPECT_EQ(zones[0].rect.left, 10);
+  EXPECT_EQ(zones[0].rect.top, 10);
+  EXPECT_EQ(zones[0].rect.right, 59);
+  EXPECT_EQ(zones[0].rect.bottom, 59);
+  EXPECT_EQ(zones[0].kind, 0);
+  EXPECT_EQ(zones[1].rect.right, 169);
+  EXPECT_EQ(zones[1].rect.bottom, 94);
+  EXPECT_EQ(zones[1].kind, 1);
+}
+
+TEST_F(SyntheticLayoutTest, DrawsTheLineFromThePageInTwoPhases) {
+  const struct {
+    int zone, line, left, top, width, height, direction;
+  } cases[] = {{0, 1, 10, 40, 50, 20, 0}, {1, 0, 150, 5, 20, 90, 1}};
+  for (const auto& c : cases) {
+    RecogRequest lineDesc{};
+    EXPECT_EQ(layout_.DrawLine(c.zone, c.line, lineDesc, 0), 1);
+    ASSERT_EQ(lineDesc.width, c.width);
+    ASSERT_EQ(lineDesc.height, c.height);
+    PackedBitmap rows(c.width, c.height);
+    for (int y = 0; y < c.height; ++y)
+      std::fill_n(rows.rows()[y], rows.bytesPerRow(), uint8_t{0xAA});
+    lineDesc.rows = rows.rows();
+    lineDesc.direction = 9;
+    EXPECT_EQ(layout_.DrawLine(c.zone, c.line, lineDesc, 1), 1);
+    EXPECT_EQ(lineDesc.direction, c.direction);
+    PixPtr drawn = PixFromRows(rows.rows(), c.width, c.height);
+    BoxPtr box(boxCreate(c.left, c.top, c.width, c.height));
+    PixPtr expected(pixClipRectangle(page_.get(), box.get(), nullptr));
+    l_int32 same = 0;
+    pixEqual(drawn.get(), expected.get(), &same);
+    EXPECT_TRUE(same) << c.zone << "/" << c.line;
+  }
+}
+
+TEST_F(SyntheticLayoutTest, UnknownLinesGetNoSizeAndShortRowsNoDrawing) {
+  for (auto [zone, line] : {std::pair{2, 0}, {0, 2}, {-1, 0}, {0, -1}}) {
+    RecogRequest lineDesc{};
+    lineDesc.width = lineDesc.height = 7;
+    layout_.DrawLine(zone, line, lineDesc, 0);
+    EXPECT_EQ(lineDesc.width, 0);
+    EXPECT_EQ(lineDesc.height, 0);
+  }
+  // Rows narrower than the line: the host must not write past them.
+  PackedBitmap small(8, 20);
+  RecogRequest lineDesc{};
+  lineDesc.width = 8;
+  lineDesc.height = 20;
+  lineDesc.rows = small.rows();
+  EXPECT_EQ(layout_.DrawLine(0, 0, lineDesc, 1), 0);
+  EXPECT_EQ(lineDesc.width, 8);
+}
+
+// The line callback answers only for the layout bound to the call.
+TEST_F(SyntheticLayoutTest, CallbackAnswersOnlyForTheBoundLayout) {
+  RecogRequest lineDesc{};
+  EXPECT_EQ(DrawLineForLibrary(layout_.host(), nullptr, 0, 0, &lineDesc, 0), 0);  // nothing bound
+  EXPECT_EQ(lineDesc.width, 0);
+  PGORIENT_REQUIRE_TEST_DATA();
+  PageRecognizer recognizer(pgorient_test_host::SharedModels(), 300);
+  HostCallbackScope scope(recognizer, &layout_);
+  HostLayout other{};
+  lineDesc.width = 5;
+  DrawLineForLibrary(&other, nullptr, 0, 0, &lineDesc, 0);
+  EXPECT_EQ(lineDesc.width, 0);
+  DrawLineForLibrary(layout_.host(), nullptr, 0, 0, &lineDesc, 0);
+  EXPECT_EQ(lineDesc.width, 50);
+}
+
+// Tesseract finds the text lines of a sample page and how they run.
+TEST(TesseractLayoutTest, FindsTheLinesOfSamplePagesAndTheirRun) {
+  PGORIENT_REQUIRE_TEST_DATA();
+  const struct {
+    const char* file;
+    bool vertical;  // how the lines run on the page as stored
+  } cases[] = {{"zh-horizontal-code1.png", true},
+               {"ja-horizontal-code2.tif", false},
+               {"ja-vertical-code1.png", false}};
+  for (const auto& c : cases) {
+    PixPtr page(pixRead((pgorient_test_host::SamplesDir() + "/" + c.file).c_str()));
+    ASSERT_TRUE(page) << c.file;
+    PackedBitmap bitmap = PackedBitmap::FromPix(page.get());
+    PageLayout layout(pgorient_test_host::SharedModels().Get(Language::kChineseSimplified, false),
+                      page.get(), bitmap);
+    EXPECT_GE(layout.lineCount(), 8) << c.file;
+    int vertical = 0;
+    for (const auto& block : layout.blocks())
+      for (const LayoutLine& line : block) vertical += line.vertical() ? 1 : 0;
+    EXPECT_EQ(2 * vertical > layout.lineCount(), c.vertical) << c.file;
+    for (const OrtZone& zone : layout.TextZones()) {
+      EXPECT_LE(zone.rect.left, zone.rect.right);
+      EXPECT_LT(zone.rect.right, static_cast<int>(pixGetWidth(page.get())));
+      EXPECT_LT(zone.rect.bottom, static_cast<int>(pixGetHeight(page.get())));
+    }
+  }
+}
+
+}  // namespace
+}  // namespace pgorient_host

@@ -1,0 +1,198 @@
+// The Tesseract recognizer callback, driven directly with requests built
+// here and a collector of the test's own, and the conversions it relies on.
+#include "page_recognizer.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "cjk_page_renderer.h"
+#include "host_test_support.h"
+#include "packed_bitmap.h"
+#include "roff_text.h"
+
+namespace pgorient_host {
+namespace {
+
+struct Collected {
+  int32_t code;
+  std::array<uint8_t, 16> candidate;
+  void* context;
+};
+std::vector<Collected> collected;
+
+int32_t Collect(int32_t a1, int32_t, int32_t, int32_t, int32_t, const uint8_t* a6, int32_t, int32_t,
+                int32_t, void* a10) {
+  Collected entry{a1, {}, a10};
+  std::copy(a6, a6 + 16, entry.candidate.begin());
+  collected.push_back(entry);
+  return 1;
+}
+
+int contextMarker = 0;
+
+// Reads pix as the library would show it and returns the collected answers.
+std::vector<Collected> ReadAsLibrary(PageRecognizer& recognizer, Pix* pix, bool vertical) {
+  PackedBitmap bitmap = PackedBitmap::FromPix(pix);
+  RecogRequest request{};
+  request.width = bitmap.width();
+  request.height = bitmap.height();
+  request.rows = bitmap.rows();
+  request.rect = {0, 0, bitmap.width() - 1, bitmap.height() - 1};
+  request.direction = vertical ? 1 : 0;
+  request.option1 = 1;
+  request.context = &contextMarker;
+  request.collect = Collect;
+  collected.clear();
+  const int32_t reported = recognizer.Read(request);
+  EXPECT_EQ(reported, static_cast<int32_t>(collected.size()));
+  return collected;
+}
+
+double MeanOf(const std::vector<Collected>& answers) {
+  if (answers.empty()) return 255.0;
+  double sum = 0;
+  for (const Collected& answer : answers) sum += answer.candidate[10];
+  return sum / static_cast<double>(answers.size());
+}
+
+// How many characters of expected the reading holds (each counted once).
+size_t CharactersFound(const std::u32string& expected, const std::vector<Collected>& answers) {
+  std::vector<bool> used(answers.size());
+  size_t found = 0;
+  for (char32_t c : expected) {
+    for (size_t i = 0; i < answers.size(); ++i) {
+      if (!used[i] && static_cast<char32_t>(answers[i].code) == c) {
+        used[i] = true;
+        ++found;
+        break;
+      }
+    }
+  }
+  return found;
+}
+
+struct LineCase {
+  const char* text;
+  bool vertical;
+  const char* font;
+  const char* family;
+  Language language;
+};
+
+class PageRecognizerTest : public ::testing::TestWithParam<LineCase> {};
+
+// A line shown in its four positions as the library shows a sample: the
+// upright position reads the text with low distances and stands out, every
+// answer carries its code, its distance and the request's context, and the
+// page's language is settled by the first sample.
+TEST_P(PageRecognizerTest, ReadsTheUprightPositionAndSettlesTheLanguage) {
+  PGORIENT_REQUIRE_TEST_DATA();
+  const LineCase& line = GetParam();
+  pgorient_tools::CjkFont font(pgorient_test_host::NotoFont(line.font), line.family);
+  pgorient_tools::PageStyle style;
+  style.vertical = line.vertical;
+  style.margin = 12;
+  const std::u32string text = pgorient_tools::DecodeUtf8(line.text);
+  PixPtr image = pgorient_tools::RenderLine(font, text, style);
+
+  PageRecognizer recognizer(pgorient_test_host::SharedModels(), 300);
+  double means[4];
+  bool vertical = line.vertical;
+  for (int position = 0; position < 4; ++position) {
+    if (position > 0) {
+      image.reset(pixRotateOrth(image.get(), 1));
+      vertical = !vertical;
+    }
+    const std::vector<Collected> answers = ReadAsLibrary(recognizer, image.get(), vertical);
+    for (const Collected& answer : answers) {
+      EXPECT_EQ(answer.candidate[0] | (answer.candidate[1] << 8), answer.code & 0xFFFF);
+      EXPECT_GE(answer.candidate[10], 1);
+      EXPECT_EQ(answer.context, &contextMarker);
+    }
+    means[position] = MeanOf(answers);
+    if (position == 0) {
+      EXPECT_GE(CharactersFound(text, answers), text.size() * 8 / 10) << line.text;
+    }
+  }
+  EXPECT_LT(means[0], 40.0);
+  for (int position = 1; position < 4; ++position)
+    EXPECT_GT(means[position], means[0] + 40.0) << position;
+  ASSERT_TRUE(recognizer.language().has_value());
+  EXPECT_EQ(*recognizer.language(), line.language);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, PageRecognizerTest,
+    ::testing::Values(LineCase{"除了在内建命令的文档中讲述的单字符选项", false,
+                               "NotoSerifCJK-Regular.ttc", "Noto Serif CJK SC",
+                               Language::kChineseSimplified},
+                      LineCase{"标准输入或者文件中读取的命令", true, "NotoSansCJK-Regular.ttc",
+                               "Noto Sans CJK SC", Language::kChineseSimplified},
+                      LineCase{"標準入力やファイルから読み込んだ", false, "NotoSansCJK-Regular.ttc",
+                               "Noto Sans CJK JP", Language::kJapanese},
+                      LineCase{"組み込みコマンドの説明で述べられている", true,
+                               "NotoSerifCJK-Regular.ttc", "Noto Serif CJK JP",
+                               Language::kJapanese}));
+
+// White pixels are not ink: a blank request yields nothing. And an image
+// met again on the page is answered from memory, identically.
+TEST(PageRecognizerMemoryTest, BlankImageReadsNothingAndRepeatsAreNotReadAgain) {
+  PGORIENT_REQUIRE_TEST_DATA();
+  PageRecognizer recognizer(pgorient_test_host::SharedModels(), 300);
+  PixPtr blank(pixCreate(400, 60, 1));
+  EXPECT_TRUE(ReadAsLibrary(recognizer, blank.get(), false).empty());
+
+  pgorient_tools::CjkFont font(pgorient_test_host::NotoFont("NotoSerifCJK-Regular.ttc"),
+                               "Noto Serif CJK SC");
+  pgorient_tools::PageStyle style;
+  style.margin = 12;
+  PixPtr line = pgorient_tools::RenderLine(font, U"命令将从标准输入读取", style);
+  const std::vector<Collected> first = ReadAsLibrary(recognizer, line.get(), false);
+  const int readings = recognizer.readings();
+  const std::vector<Collected> again = ReadAsLibrary(recognizer, line.get(), false);
+  EXPECT_EQ(recognizer.readings(), readings);
+  EXPECT_EQ(recognizer.requests(), 3);
+  ASSERT_EQ(again.size(), first.size());
+  for (size_t i = 0; i < first.size(); ++i) {
+    EXPECT_EQ(again[i].code, first[i].code);
+    EXPECT_EQ(again[i].candidate, first[i].candidate);
+  }
+}
+
+TEST(TesseractModelTest, DistanceFromConfidence) {
+  const struct {
+    float confidence;
+    int distance;
+  } cases[] = {{100.0f, 1},  {99.99f, 1},  {99.9f, 1},  {90.0f, 77}, {80.0f, 153},
+               {67.0f, 252}, {66.0f, 255}, {0.0f, 255}, {-1.0f, 255}};
+  for (const auto& c : cases)
+    EXPECT_EQ(DistanceFromConfidence(c.confidence), c.distance) << c.confidence;
+}
+
+TEST(TesseractModelTest, FirstUtf16Unit) {
+  EXPECT_EQ(FirstUtf16Unit("A"), u'A');
+  EXPECT_EQ(FirstUtf16Unit("中文"), u'中');
+  EXPECT_EQ(FirstUtf16Unit("ア"), u'ア');
+  EXPECT_EQ(FirstUtf16Unit("\xF0\x9F\x98\x80"), 0xD83D);  // beyond the BMP: its high surrogate
+  EXPECT_EQ(FirstUtf16Unit(""), 0);
+  EXPECT_EQ(FirstUtf16Unit("\xE4\xB8"), 0);  // cut short
+  EXPECT_EQ(FirstUtf16Unit(nullptr), 0);
+}
+
+TEST(TesseractModelTest, MissingLanguageDataNamesTheDebianPackage) {
+  EXPECT_EQ(DebianPackageForModel("chi_sim_vert"), "tesseract-ocr-chi-sim-vert");
+  try {
+    TesseractModel model("/nonexistent-tessdata", "jpn_vert");
+    FAIL() << "loaded a model that is not there";
+  } catch (const std::runtime_error& error) {
+    EXPECT_NE(std::string(error.what()).find("tesseract-ocr-jpn-vert"), std::string::npos)
+        << error.what();
+  }
+}
+
+}  // namespace
+}  // namespace pgorient_host

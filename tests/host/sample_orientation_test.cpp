@@ -1,0 +1,60 @@
+// End to end with the real Tesseract: every shipped sample page in all four
+// turns gets the right code, and the fallback pass decides over Tesseract's
+// own text lines.
+#include <gtest/gtest.h>
+
+#include "host_test_support.h"
+#include "page_orienter.h"
+
+namespace pgorient_host {
+namespace {
+
+TEST(SampleOrientationTest, EverySamplePageInEveryTurnGetsItsCode) {
+  PGORIENT_REQUIRE_TEST_DATA();
+  const std::vector<pgorient_test_host::SamplePage> samples = pgorient_test_host::ShippedSamples();
+  ASSERT_GE(samples.size(), 4u) << "no sample pages in " << pgorient_test_host::SamplesDir();
+  for (const auto& sample : samples) {
+    PixPtr page(pixRead(sample.path.c_str()));
+    ASSERT_TRUE(page) << sample.path;
+    ASSERT_EQ(pixGetDepth(page.get()), 1);
+    for (int turn = 0; turn < 4; ++turn) {
+      PixPtr turned(pixRotateOrth(page.get(), turn));  // clockwise
+      const int expected = (sample.code - turn + 4) % 4;
+      const PageOutcome outcome =
+          OrientPage(pgorient_test_host::SharedModels(), turned.get(), OrientSettings{});
+      EXPECT_TRUE(outcome.decided)
+          << sample.path << " turned " << turn << ": status " << outcome.status;
+      EXPECT_EQ(outcome.orientation, expected) << sample.path << " turned " << turn;
+      EXPECT_EQ(outcome.samples, outcome.requests / 4);
+    }
+  }
+}
+
+// With a zone count of -5 the library makes no sampling attempt and goes
+// straight to the fallback pass: only Tesseract's lines can decide the page,
+// and the host must notice that and hand its layout over.
+TEST(SampleOrientationTest, FallbackPassDecidesThroughTesseractsLines) {
+  PGORIENT_REQUIRE_TEST_DATA();
+  for (const char* name : {"zh-horizontal-code1.png", "ja-vertical-code1.png"}) {
+    PixPtr page(pixRead((pgorient_test_host::SamplesDir() + "/" + name).c_str()));
+    ASSERT_TRUE(page) << name;
+    OrientSettings withLayout;
+    withLayout.searchCount = -5;
+    const PageOutcome outcome =
+        OrientPage(pgorient_test_host::SharedModels(), page.get(), withLayout);
+    EXPECT_TRUE(outcome.decided) << name << ": status " << outcome.status;
+    EXPECT_EQ(outcome.orientation, 1) << name;
+    EXPECT_GE(outcome.layoutLines, 8) << name;
+    EXPECT_GE(outcome.samples, 3) << name;
+
+    OrientSettings withoutLayout = withLayout;
+    withoutLayout.hostLayout = false;
+    const PageOutcome blind =
+        OrientPage(pgorient_test_host::SharedModels(), page.get(), withoutLayout);
+    EXPECT_FALSE(blind.decided) << name;
+    EXPECT_EQ(blind.requests, 0) << name;
+  }
+}
+
+}  // namespace
+}  // namespace pgorient_host

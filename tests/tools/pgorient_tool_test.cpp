@@ -1,0 +1,321 @@
+// The pgorient tool as a user runs it: JSON fields, exit statuses, the input
+// formats, fix and rotate with their all-or-nothing output, and the errors.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "host_test_support.h"
+#include "leptonica_handles.h"
+#include "tool_runner.h"
+
+namespace pgorient_test_tools {
+namespace {
+
+using pgorient_host::PixPtr;
+
+std::string Sample(const char* name) { return pgorient_test_host::SamplesDir() + "/" + name; }
+
+PixPtr ReadPix(const std::string& path) {
+  PixPtr pix(pixRead(path.c_str()));
+  EXPECT_TRUE(pix) << path;
+  return pix;
+}
+
+void WritePix(Pix* pix, const std::string& path, int format) {
+  ASSERT_EQ(pixWrite(path.c_str(), pix, format), 0) << path;
+}
+
+std::vector<nlohmann::json> JsonLines(const std::string& out) {
+  std::vector<nlohmann::json> lines;
+  std::istringstream stream(out);
+  std::string line;
+  while (std::getline(stream, line)) lines.push_back(nlohmann::json::parse(line));
+  return lines;
+}
+
+bool SamePixels(Pix* a, Pix* b) {
+  l_int32 same = 0;
+  return a != nullptr && b != nullptr && pixEqual(a, b, &same) == 0 && same == 1;
+}
+
+std::string ReadText(const std::string& path) {
+  std::ifstream file(path);
+  std::ostringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+void WriteText(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
+
+// A gray page with a shaded background, as a scanner would give it.
+PixPtr GrayScan(Pix* bilevel) {
+  PixPtr gray(pixConvert1To8(nullptr, bilevel, 235, 40));
+  const l_int32 width = pixGetWidth(gray.get()), height = pixGetHeight(gray.get());
+  for (l_int32 y = 0; y < height; ++y) {
+    for (l_int32 x = 0; x < width; ++x) {
+      l_uint32 value = 0;
+      pixGetPixel(gray.get(), x, y, &value);
+      pixSetPixel(gray.get(), x, y, value - static_cast<l_uint32>(40 * x / width));
+    }
+  }
+  pixCopyResolution(gray.get(), bilevel);
+  return gray;
+}
+
+TEST(DetectTest, ReportsEveryPageOfEveryFileAsJson) {
+  PGORIENT_REQUIRE_TEST_DATA();
+  ScratchDir scratch;
+  // Two pages in one TIFF: the Japanese page as stored, the Chinese one turned.
+  PixPtr first = ReadPix(Sample("ja-vertical-code1.png"));
+  PixPtr second = ReadPix(Sample("zh-vertical-code2.png"));
+  PixPtr secondTurned(pixRotateOrth(second.get(), 1));
+  const std::string tiff = scratch / "two-pages.tif";
+  ASSERT_EQ(pixWriteTiff(tiff.c_str(), first.get(), IFF_TIFF_G4, "w"), 0);
+  ASSERT_EQ(pixWriteTiff(tiff.c_str(), secondTurned.get(), IFF_TIFF_G4, "a"), 0);
+
+  const std::string zh = Sample("zh-horizontal-code1.png");
+  const ToolRun run = RunTool({"detect", "--json", zh, tiff});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  const std::vector<nlohmann::json> lines = JsonLines(run.out);
+  ASSERT_EQ(lines.size(), 3u) << run.out;
+  const struct {
+    std::string file;
+    int page, orientation;
+    const char* language;
+  } expected[] = {{zh, 0, 1, "chi_sim"}, {tiff, 0, 1, "jpn"}, {tiff, 1, 1, "chi_sim"}};
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const nlohmann::json& line = lines[i];
+    EXPECT_EQ(line["file"], expected[i].file);
+    EXPECT_EQ(line["page"], expected[i].page);
+    EXPECT_EQ(line["orientation"], expected[i].orientation) << line.dump();
+    EXPECT_EQ(line["degrees"], 90 * expected[i].orientation);
+    EXPECT_EQ(line["status"], 0);
+    EXPECT_EQ(line["decided"], true);
+    EXPECT_GE(line["votes"].get<int>(), 1);
+    EXPECT_GT(line["ms"].get<double>(), 0.0);
+    EXPECT_EQ(line["language"], expected[i].language);
+    EXPECT_EQ(line["dpi"], 300);
+  }
+}
+
+TEST(DetectTest, ReadsGrayColourJpegAndPnmPagesAndPrintsText) {
+  PGORIENT_REQUIRE_TEST_DATA();
+  ScratchDir scratch;
+  PixPtr page = ReadPix(Sample("ja-horizontal-code3.png"));  // code 3
+  PixPtr gray = GrayScan(page.get());
+  PixPtr grayTurned(pixRotateOrth(gray.get(), 1));  // code 2
+  PixPtr colour(pixConvertTo32(grayTurned.get()));
+  PixPtr pgmPage(pixRotateOrth(gray.get(), 3));  // code 0
+  WritePix(gray.get(), scratch / "gray.png", IFF_PNG);
+  WritePix(colour.get(), scratch / "colour.jpg", IFF_JFIF_JPEG);
+  WritePix(pgmPage.get(), scratch / "page.pgm", IFF_PNM);
+
+  const ToolRun run = RunTool({"detect", "--dpi", "300", scratch / "gray.png",
+                               scratch / "colour.jpg", scratch / "page.pgm"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(
+      run.out.find("gray.png page 0: orientation 3, turn 270 degrees clockwise, status 0, votes "),
+      std::string::npos)
+      << run.out;
+  EXPECT_NE(run.out.find("colour.jpg page 0: orientation 2, turn 180 degrees clockwise"),
+            std::string::npos)
+      << run.out;
+  EXPECT_NE(run.out.find("page.pgm page 0: orientation 0, turn 0 degrees clockwise"),
+            std::string::npos)
+      << run.out;
+  EXPECT_NE(run.out.find(" ms\n"), std::string::npos);
+}
+
+TEST(DetectTest, SaysWhenItGuessesTheResolution) {
+  PGORIENT_REQUIRE_TEST_DATA();
+  ScratchDir scratch;
+  PixPtr page = ReadPix(Sample("zh-vertical-code3.png"));  // stored at 200 dpi
+  pixSetXRes(page.get(), 0);                               // pixSetResolution ignores 0
+  pixSetYRes(page.get(), 0);
+  WritePix(page.get(), scratch / "nodpi.png", IFF_PNG);
+
+  ToolRun run = RunTool({"detect", "--json", scratch / "nodpi.png"});
+  EXPECT_NE(run.err.find("has no resolution; assuming 300 dpi"), std::string::npos) << run.err;
+  EXPECT_EQ(JsonLines(run.out).at(0)["dpi"], 300);
+
+  run = RunTool({"detect", "--json", "--dpi", "200", scratch / "nodpi.png"});
+  EXPECT_EQ(run.err, "");
+  const nlohmann::json line = JsonLines(run.out).at(0);
+  EXPECT_EQ(line["dpi"], 200);
+  EXPECT_EQ(line["orientation"], 3);
+}
+
+TEST(DetectTest, UndecidedPageExitsWithOne) {
+  PGORIENT_REQUIRE_TEST_DATA();
+  ScratchDir scratch;
+  PixPtr blank(pixCreate(1240, 1748, 1));
+  pixSetResolution(blank.get(), 300, 300);
+  WritePix(blank.get(), scratch / "blank.png", IFF_PNG);
+  const ToolRun run =
+      RunTool({"detect", "--json", Sample("ja-vertical-code1.png"), scratch / "blank.png"});
+  EXPECT_EQ(run.exitCode, 1) << run.err;
+  const std::vector<nlohmann::json> lines = JsonLines(run.out);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0]["decided"], true);
+  EXPECT_EQ(lines[1]["decided"], false);
+  EXPECT_EQ(lines[1]["orientation"], 0);
+}
+
+TEST(DetectTest, TakesZonesFromAFileOrFromTheLayout) {
+  PGORIENT_REQUIRE_TEST_DATA();
+  ScratchDir scratch;
+  // The Chinese page turned so that its lines run vertically: one zone of kind 1.
+  WriteText(scratch / "zones.json", R"([{"rect": [100, 100, 1640, 1130], "kind": 1}])");
+  const std::string page = Sample("zh-horizontal-code1.png");
+  for (const std::string& zones : {scratch / "zones.json", std::string("auto")}) {
+    const ToolRun run = RunTool({"detect", "--json", "--zones", zones, page});
+    EXPECT_EQ(run.exitCode, 0) << zones << ": " << run.err;
+    EXPECT_EQ(JsonLines(run.out).at(0)["orientation"], 1) << zones;
+  }
+}
+
+// Usage and input errors: exit status 2 and one line that says what is wrong.
+TEST(DetectTest, ErrorsExitWithTwoAndOneClearLine) {
+  ScratchDir scratch;
+  WriteText(scratch / "notes.txt", "not an image\n");
+  WriteText(scratch / "bad.json", "[{\"rect\": [1, 2, 3], \"kind\": 0}]");
+  const std::string page = Sample("ja-vertical-code1.png");
+  const struct {
+    std::vector<std::string> arguments;
+    const char* says;
+  } cases[] = {
+      {{}, "subcommand"},
+      {{"detect"}, "FILE"},
+      {{"detect", "--threshold-set", "third", page}, "third"},
+      {{"detect", scratch / "missing.png"}, "missing.png"},
+      {{"detect", scratch / "notes.txt"}, "is not an image pgorient reads"},
+      {{"detect", "--zones", scratch / "bad.json", page}, "four integers"},
+      {{"detect", "--tessdata", scratch.path(), page}, "install the Debian package tesseract-ocr-"},
+      {{"rotate", page, scratch / "out.png", "--by", "4"}, "--by"},
+  };
+  for (const auto& c : cases) {
+    const ToolRun run = RunTool(c.arguments);
+    std::string shown;
+    for (const std::string& argument : c.arguments) shown += argument + " ";
+    EXPECT_EQ(run.exitCode, 2) << shown;
+    EXPECT_EQ(run.err.rfind("pgorient: ", 0), 0u) << shown << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << shown << run.err;
+    EXPECT_NE(run.err.find(c.says), std::string::npos) << shown << run.err;
+  }
+}
+
+TEST(DetectTest, AnInputErrorDoesNotStopTheOtherFiles) {
+  PGORIENT_REQUIRE_TEST_DATA();
+  ScratchDir scratch;
+  WriteText(scratch / "notes.txt", "not an image\n");
+  const ToolRun run =
+      RunTool({"detect", "--json", scratch / "notes.txt", Sample("ja-vertical-code1.png")});
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_EQ(JsonLines(run.out).size(), 1u);
+}
+
+TEST(HelpTest, EveryCommandHasHelp) {
+  for (const std::vector<std::string>& arguments : {std::vector<std::string>{"--help"},
+                                                    {"detect", "--help"},
+                                                    {"fix", "--help"},
+                                                    {"rotate", "--help"}}) {
+    const ToolRun run = RunTool(arguments);
+    EXPECT_EQ(run.exitCode, 0) << arguments[0];
+    EXPECT_NE(run.out.find("Usage"), std::string::npos) << run.out;
+  }
+}
+
+TEST(FixTest, WritesTheUprightPageWhichDetectThenReadsAsZero) {
+  PGORIENT_REQUIRE_TEST_DATA();
+  ScratchDir scratch;
+  const std::string in = Sample("zh-vertical-code3.png");  // 200 dpi
+  ToolRun run = RunTool({"fix", in, scratch / "upright.png"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  PixPtr original = ReadPix(in);
+  PixPtr expected(pixRotateOrth(original.get(), 3));
+  PixPtr written = ReadPix(scratch / "upright.png");
+  EXPECT_TRUE(SamePixels(written.get(), expected.get()));
+  EXPECT_EQ(pixGetXRes(written.get()), 200);
+  EXPECT_EQ(pixGetYRes(written.get()), 200);
+
+  run = RunTool({"detect", "--json", scratch / "upright.png"});
+  EXPECT_EQ(JsonLines(run.out).at(0)["orientation"], 0) << run.out;
+}
+
+TEST(FixTest, ReplacesAnExistingOutputOnlyWithForce) {
+  PGORIENT_REQUIRE_TEST_DATA();
+  ScratchDir scratch;
+  const std::string out = scratch / "out.tif";
+  WriteText(out, "keep me");
+  const std::string in = Sample("ja-horizontal-code2.tif");
+  ToolRun run = RunTool({"fix", in, out});
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_NE(run.err.find("--force"), std::string::npos) << run.err;
+  EXPECT_EQ(ReadText(out), "keep me");
+
+  run = RunTool({"fix", "--force", in, out});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  PixPtr original = ReadPix(in);
+  PixPtr expected(pixRotateOrth(original.get(), 2));
+  PixPtr written = ReadPix(out);
+  EXPECT_TRUE(SamePixels(written.get(), expected.get()));
+  EXPECT_EQ(scratch.Entries().size(), 1u);
+}
+
+// A failed fix or rotate leaves no output and no temporary file behind.
+TEST(FixTest, FailuresLeaveNoPartialOutput) {
+  ScratchDir scratch;
+  PixPtr page = ReadPix(Sample("ja-vertical-code1.png"));
+  const std::string twoPages = scratch / "two.tif";
+  ASSERT_EQ(pixWriteTiff(twoPages.c_str(), page.get(), IFF_TIFF_G4, "w"), 0);
+  ASSERT_EQ(pixWriteTiff(twoPages.c_str(), page.get(), IFF_TIFF_G4, "a"), 0);
+  const struct {
+    std::vector<std::string> arguments;
+    std::string output;
+  } cases[] = {
+      {{"rotate", twoPages, scratch / "out.png", "--by", "1"},
+       scratch / "out.png"},  // PNG holds one page
+      {{"rotate", twoPages, scratch / "out.xyz", "--by", "1"},
+       scratch / "out.xyz"},  // unknown format
+      {{"rotate", twoPages, scratch / "no/such/dir/out.png", "--by", "1"}, ""},
+      {{"fix", twoPages, scratch / "fixed.png"}, scratch / "fixed.png"},
+  };
+  for (const auto& c : cases) {
+    const ToolRun run = RunTool(c.arguments);
+    EXPECT_EQ(run.exitCode, 2) << c.arguments[2] << ": " << run.err;
+    EXPECT_EQ(scratch.Entries(), std::vector<std::string>{"two.tif"}) << c.arguments[2];
+  }
+}
+
+TEST(RotateTest, TurnsOneEightAndTwentyFourBitPagesKeepingTheResolution) {
+  ScratchDir scratch;
+  PixPtr bilevel = ReadPix(Sample("ja-vertical-code1.png"));
+  pgorient_host::BoxPtr corner(boxCreate(0, 0, 301, 203));
+  PixPtr small(pixClipRectangle(bilevel.get(), corner.get(), nullptr));
+  PixPtr gray = GrayScan(small.get());
+  PixPtr colour(pixConvertTo32(gray.get()));
+  for (Pix* source : {small.get(), gray.get(), colour.get()}) {
+    pixSetResolution(source, 300, 200);
+    const std::string in = scratch / "in.png";
+    WritePix(source, in, IFF_PNG);
+    for (int by = 1; by <= 3; ++by) {
+      const std::string out = scratch / ("out" + std::to_string(by) + ".png");
+      const ToolRun run = RunTool({"rotate", in, out, "--by", std::to_string(by)});
+      ASSERT_EQ(run.exitCode, 0) << run.err;
+      PixPtr written = ReadPix(out);
+      PixPtr expected(pixRotateOrth(source, by));
+      EXPECT_TRUE(SamePixels(written.get(), expected.get()))
+          << pixGetDepth(source) << " bits by " << by;
+      EXPECT_EQ(pixGetXRes(written.get()), by == 2 ? 300 : 200);
+      EXPECT_EQ(pixGetYRes(written.get()), by == 2 ? 200 : 300);
+      unlink(out.c_str());
+    }
+  }
+}
+
+}  // namespace
+}  // namespace pgorient_test_tools
