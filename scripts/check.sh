@@ -89,9 +89,10 @@ stage_format() {
 stage_default() { configure_and_build release && run_tests release; }
 
 # Test programs also run while building (test discovery), so both steps get
-# the sanitizer options.
+# the sanitizer options (the same as the asan test preset's).
 stage_asan() {
   local -x UBSAN_OPTIONS=print_stacktrace=1
+  local -x LSAN_OPTIONS=suppressions=$repo/scripts/lsan-suppressions.txt
   configure_and_build asan && run_tests asan
 }
 
