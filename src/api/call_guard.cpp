@@ -17,17 +17,18 @@ namespace {
 
 #if defined(_WIN32)
 SRWLOCK callLock = SRWLOCK_INIT;
+// Thread ids are never 0 and unique among running threads.
+uintptr_t CurrentThreadKey() { return static_cast<uintptr_t>(GetCurrentThreadId()); }
 void Lock() { AcquireSRWLockExclusive(&callLock); }
 void Unlock() { ReleaseSRWLockExclusive(&callLock); }
 #else
 pthread_mutex_t callLock = PTHREAD_MUTEX_INITIALIZER;
-void Lock() { pthread_mutex_lock(&callLock); }
-void Unlock() { pthread_mutex_unlock(&callLock); }
-#endif
-
 // A key unique to each running thread: the address of its own marker.
 thread_local char threadMarker;
 uintptr_t CurrentThreadKey() { return reinterpret_cast<uintptr_t>(&threadMarker); }
+void Lock() { pthread_mutex_lock(&callLock); }
+void Unlock() { pthread_mutex_unlock(&callLock); }
+#endif
 
 // The thread inside a call, or 0. Only the owner stores its own key, so a
 // thread that reads its own key knows it is nested in its own call.
