@@ -2,6 +2,7 @@
 # The test command. Checks formatting, then configures, builds and tests the
 # library in each configuration CI gates on, all with warnings as errors:
 #   default  gcc, Release: every test
+#   eval     a tiny generated corpus through the evaluation against the peer
 #   asan     clang, AddressSanitizer + UndefinedBehaviorSanitizer: every test
 #   i386     gcc -m32: every test
 #   windows  mingw-w64 32-bit DLL: its export and import tables
@@ -18,7 +19,7 @@ repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$repo" || exit 2
 build_root=${PGORIENT_BUILD_ROOT:-$repo/out}
 jobs=$(nproc)
-STAGES=(deps format default asan i386 windows)
+STAGES=(deps format default eval asan i386 windows)
 
 tests_passed=0
 tests_failed=0
@@ -102,6 +103,23 @@ stage_windows() {
   configure_and_build windows-i686 || return 1
   bash "$repo/scripts/check-dll-exports.sh" "$build_root/windows-i686/src/pgorient.dll"
   count_check $?
+}
+
+# A tiny corpus through the evaluation: generator, tool and peer end to end.
+# Its figures are printed for the log, not judged (too few pages).
+stage_eval() {
+  local dir=$build_root/release corpus=$build_root/eval-corpus status
+  if [[ ! -x $dir/make_corpus || ! -x $dir/pgorient_eval ]]; then
+    configure_and_build release || return 1
+  fi
+  rm -rf "$corpus"
+  run_logged eval-corpus "$dir/make_corpus" --out "$corpus" --per-slice 1 \
+    --slices zh-horizontal,ja-vertical,degraded,mixed &&
+    run_logged eval "$dir/pgorient_eval" "$corpus/manifest.tsv" -j "$jobs" \
+      --methods second/fixed,peer --json "$corpus/eval.json"
+  status=$?
+  [[ $status -eq 0 ]] && grep -A5 '^### overall' "$log_dir/eval.log" | tail -n 2
+  count_check $status
 }
 
 stage_tidy() { bash "$repo/scripts/tidy.sh" "$build_root/release"; }

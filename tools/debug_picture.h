@@ -1,0 +1,25 @@
+// The debug picture of one page: the page scaled down, the content box,
+// every sample with its number and four scores (accepted in green,
+// rejected in red), the fallback pass's lines, and the decision.
+#ifndef PGORIENT_TOOLS_DEBUG_PICTURE_H
+#define PGORIENT_TOOLS_DEBUG_PICTURE_H
+
+#include <string>
+
+#include "leptonica_handles.h"
+#include "page_orienter.h"
+#include "sample_trace.h"
+
+namespace pgorient_tools {
+
+// The picture as a 32-bit Pix, at most maxSide pixels on its longer side.
+pgorient_host::PixPtr DrawDebugPicture(Pix* page, const pgorient_host::SampleTrace& trace,
+                                       const pgorient_host::PageOutcome& outcome, int maxSide);
+
+// Draws and writes it as PNG. Throws std::runtime_error.
+void WriteDebugPicture(Pix* page, const pgorient_host::SampleTrace& trace,
+                       const pgorient_host::PageOutcome& outcome, const std::string& path);
+
+}  // namespace pgorient_tools
+
+#endif  // PGORIENT_TOOLS_DEBUG_PICTURE_H

@@ -1,0 +1,249 @@
+// Running every method on every page of the manifest, in worker processes,
+// and tallying what they answered.
+#include "orientation_eval.h"
+
+#include <CLI/CLI.hpp>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+
+#include "corpus_manifest.h"
+#include "eval_report.h"
+#include "model_set.h"
+#include "page_orienter.h"
+#include "page_source.h"
+#include "peer_orientation.h"
+#include "progress_bar.h"
+#include "worker_pool.h"
+
+namespace pgorient_tools {
+namespace {
+
+constexpr const char* kPeerName = "Tesseract OSD";
+
+struct Method {
+  std::string name;
+  bool peer = false;
+  int32_t thresholdMode = 0;
+  bool autoLang = false;
+};
+
+std::vector<Method> ParseMethods(const std::vector<std::string>& specs) {
+  std::vector<Method> methods;
+  for (const std::string& spec : specs) {
+    Method method;
+    if (spec == "peer") {
+      method.name = kPeerName;
+      method.peer = true;
+    } else {
+      const size_t slash = spec.find('/');
+      const std::string set = spec.substr(0, slash);
+      const std::string lang = slash == std::string::npos ? "fixed" : spec.substr(slash + 1);
+      if ((set != "first" && set != "second") || (lang != "fixed" && lang != "auto"))
+        throw std::invalid_argument("The method \"" + spec +
+                                    "\" is not peer or THRESHOLDS/LANG (first or second, then "
+                                    "fixed or auto).");
+      method.name = "pgorient " + set + "/" + lang;
+      method.thresholdMode = set == "first" ? 1 : 0;
+      method.autoLang = lang == "auto";
+    }
+    methods.push_back(method);
+  }
+  return methods;
+}
+
+// Everything a worker keeps loaded: the models of each language choice and
+// the peer, made on first use.
+class Evaluator {
+ public:
+  Evaluator(const EvalOptions& options, std::vector<Method> methods)
+      : options_(options), methods_(std::move(methods)) {}
+
+  nlohmann::ordered_json Evaluate(const ManifestRow& row) {
+    nlohmann::ordered_json answers = nlohmann::ordered_json::array();
+    PixPtrOrError page = Load(row);
+    for (const Method& method : methods_) {
+      nlohmann::ordered_json answer;
+      try {
+        if (!page.error.empty()) throw std::runtime_error(page.error);
+        answer = method.peer ? RunPeer(page.pix.get()) : RunOurs(method, row, page.pix.get());
+      } catch (const std::exception& error) {
+        answer = {{"decided", false}, {"error", error.what()}};
+      }
+      answers.push_back(answer);
+    }
+    return answers;
+  }
+
+ private:
+  struct PixPtrOrError {
+    pgorient_host::PixPtr pix;
+    std::string error;
+  };
+
+  static PixPtrOrError Load(const ManifestRow& row) {
+    PixPtrOrError page;
+    try {
+      std::vector<SourcePage> pages = ReadPages(row.file);
+      page.pix = BinarizePage(pages.at(0).pixels.get());
+      pixSetResolution(page.pix.get(), row.dpi, row.dpi);
+    } catch (const std::exception& error) {
+      page.error = error.what();
+    }
+    return page;
+  }
+
+  pgorient_host::ModelSet& Models(const Method& method, const ManifestRow& row) {
+    pgorient_host::LanguageChoice choice = pgorient_host::LanguageChoice::kAuto;
+    if (!method.autoLang)
+      choice = pgorient_host::ParseLanguageChoice(row.lang.empty() ? "auto" : row.lang);
+    auto& slot = models_[static_cast<int>(choice)];
+    if (!slot) slot = std::make_unique<pgorient_host::ModelSet>(options_.tessdata, choice);
+    return *slot;
+  }
+
+  nlohmann::ordered_json RunOurs(const Method& method, const ManifestRow& row, Pix* page) {
+    pgorient_host::OrientSettings settings;
+    settings.thresholdMode = method.thresholdMode;
+    if (options_.zones == "auto") settings.zoneSource = pgorient_host::ZoneSource::kAuto;
+    const pgorient_host::PageOutcome outcome =
+        pgorient_host::OrientPage(Models(method, row), page, settings);
+    nlohmann::ordered_json answer = {{"decided", outcome.decided},
+                                     {"orientation", outcome.orientation},
+                                     {"ms", outcome.ms},
+                                     {"calls", outcome.requests},
+                                     {"status", outcome.status}};
+    return answer;
+  }
+
+  nlohmann::ordered_json RunPeer(Pix* page) {
+    if (!peer_) peer_ = std::make_unique<PeerOrienter>(options_.tessdata);
+    const PeerAnswer answer = peer_->Detect(page);
+    return {{"decided", answer.decided},
+            {"orientation", answer.orientation},
+            {"ms", answer.ms},
+            {"confidence", answer.confidence}};
+  }
+
+  const EvalOptions& options_;
+  std::vector<Method> methods_;
+  std::unique_ptr<pgorient_host::ModelSet> models_[3];
+  std::unique_ptr<PeerOrienter> peer_;
+};
+
+MethodAnswer AnswerFromJson(const nlohmann::json& json) {
+  MethodAnswer answer;
+  answer.decided = json.value("decided", false);
+  answer.orientation = json.value("orientation", 0);
+  answer.ms = json.value("ms", 0.0);
+  answer.calls = json.value("calls", -1);
+  answer.libraryMs = json.value("library_ms", -1.0);
+  answer.error = json.value("error", std::string());
+  return answer;
+}
+
+}  // namespace
+
+void AddEvalOptions(CLI::App& command, EvalOptions& options) {
+  command.add_option("MANIFEST", options.manifest, "corpus manifest (make_corpus writes one)")
+      ->required()
+      ->check(CLI::ExistingFile);
+  command
+      .add_option("--methods", options.methods,
+                  "what to run on every page: THRESHOLDS/LANG for the tool (first or second; fixed "
+                  "for the page's own language, or auto) and peer for Tesseract's orientation "
+                  "detection; the first is judged against the targets")
+      ->delimiter(',')
+      ->capture_default_str();
+  command.add_option("--slices", options.slices, "only the pages of these slices")->delimiter(',');
+  command.add_option("--zones", options.zones, "none (random search) or auto (layout zones)")
+      ->check(CLI::IsMember({"none", "auto"}))
+      ->capture_default_str();
+  command.add_option("--json", options.json, "write the figures as JSON to this file");
+  command.add_option("--pages", options.pages, "write every page's answers as JSON lines here");
+  command.add_option("-j,--jobs", options.jobs, "worker processes (each one thread)")
+      ->check(CLI::Range(1, 256))
+      ->capture_default_str();
+  command.add_option("--limit", options.limit, "only the first N pages of the manifest");
+}
+
+int RunEval(const EvalOptions& options) {
+  const auto start = std::chrono::steady_clock::now();
+  std::vector<Method> methods;
+  std::vector<ManifestRow> rows;
+  try {
+    methods = ParseMethods(options.methods);
+    for (ManifestRow& row : ReadManifest(options.manifest)) {
+      if (!options.slices.empty() && std::find(options.slices.begin(), options.slices.end(),
+                                               row.slice) == options.slices.end())
+        continue;
+      rows.push_back(std::move(row));
+      if (options.limit > 0 && rows.size() == options.limit) break;
+    }
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "pgorient: %s\n", error.what());
+    return 2;
+  }
+  std::vector<std::string> names;
+  for (const Method& method : methods) names.push_back(method.name);
+  EvalReport report(names, kPeerName);
+  std::ofstream pageLog;
+  if (!options.pages.empty()) pageLog.open(options.pages);
+
+  Evaluator* evaluator = nullptr;  // made in each worker, kept for its life
+  WorkerPoolCalls calls;
+  calls.work = [&](size_t i) {
+    if (evaluator == nullptr) evaluator = new Evaluator(options, methods);
+    return evaluator->Evaluate(rows[i]).dump();
+  };
+  calls.lost = [&](size_t) {
+    nlohmann::json lost = nlohmann::json::array();
+    for (size_t m = 0; m < methods.size(); ++m)
+      lost.push_back({{"decided", false}, {"error", "the worker died on this page"}});
+    return lost.dump();
+  };
+  ProgressBar bar(rows.size(), "pages", true);
+  calls.progress = [&](size_t done) { bar.Update(done); };
+  calls.deliver = [&](size_t i, const std::string& result) {
+    const nlohmann::json answers = nlohmann::json::parse(result);
+    std::vector<MethodAnswer> parsed;
+    for (const nlohmann::json& answer : answers) parsed.push_back(AnswerFromJson(answer));
+    report.Add(rows[i].slice, rows[i].code, parsed);
+    if (pageLog.is_open()) {
+      nlohmann::ordered_json line = {{"file", rows[i].file},
+                                     {"slice", rows[i].slice},
+                                     {"code", rows[i].code},
+                                     {"answers", answers}};
+      pageLog << line.dump() << '\n';
+    }
+  };
+  try {
+    RunWorkerPool(rows.size(), options.jobs, calls);
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "pgorient: %s\n", error.what());
+    return 2;
+  }
+  delete evaluator;
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  std::printf("%s", report.Markdown().c_str());
+  std::printf("%zu pages, %zu methods, %d worker%s, %.1f s\n", rows.size(), methods.size(),
+              options.jobs, options.jobs == 1 ? "" : "s", seconds);
+  if (!options.json.empty()) {
+    nlohmann::ordered_json json = report.Json();
+    json["seconds"] = seconds;
+    json["jobs"] = options.jobs;
+    std::ofstream out(options.json);
+    out << json.dump(2) << '\n';
+    if (!out) {
+      std::fprintf(stderr, "pgorient: cannot write %s\n", options.json.c_str());
+      return 2;
+    }
+  }
+  return 0;
+}
+
+}  // namespace pgorient_tools
