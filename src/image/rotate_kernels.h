@@ -8,9 +8,10 @@
 namespace pgorient {
 
 // Quarter turn of a width x height 1-bit image, clockwise (rotation 1) or
-// counterclockwise (rotation 3), into width rows of height pixels.
+// counterclockwise (rotation 3), into width rows of height pixels. useAvx2
+// only where CanTurnBitBlocksAvx2() says so; both ways give the same bytes.
 void TurnBitsQuarter(const uint8_t* const* srcRows, int32_t width, int32_t height, bool clockwise,
-                     uint8_t* const* dstRows);
+                     bool useAvx2, uint8_t* const* dstRows);
 
 // Half turn of a 1-bit image into height rows of width pixels.
 void TurnBitsHalf(const uint8_t* const* srcRows, int32_t width, int32_t height,

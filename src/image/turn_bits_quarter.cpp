@@ -1,5 +1,8 @@
 // TurnBitsQuarter: the 1-bit quarter turns as transposes of 64 x 64 pixel
 // blocks, each held in 64 words (one per source row, pixel 0 in the top bit).
+#include <cstddef>
+
+#include "image/bit_block_avx2.h"
 #include "image/pixel_words.h"
 #include "image/rotate_kernels.h"
 
@@ -7,7 +10,8 @@ namespace pgorient {
 
 namespace {
 
-constexpr int32_t kBlock = 64;  // pixels per word, and words per block
+constexpr int32_t kBlock = 64;     // pixels per word, and words per block
+constexpr int32_t kBandGroup = 4;  // bands of 64 source rows turned together
 
 // Swaps the two off-diagonal span x span sub-blocks of every 2span x 2span
 // block: row k's right half (the low bits) with row k + span's left half.
@@ -47,12 +51,11 @@ inline void StorePartialWord(uint8_t* bytes, int32_t count, uint64_t word) {
   for (int32_t b = 0; b < count; ++b) bytes[b] = static_cast<uint8_t>(word >> (56 - 8 * b));
 }
 
-// Block (band, column) of a turn: source rows band * 64 + k and source pixels
-// column * 64 + c. The source row of block row k runs up the image for the
-// clockwise turn; block column c lands in destination row firstDstRow +
+// Block (band, column) of a turn covers source rows band * 64 + k, taken up
+// the image for the clockwise turn, and source pixels column * 64 + c. Block
+// row k is bandRows[k]; block column c lands in destination row firstDstRow +
 // dstRowStep * c, at the band's word of that row.
 struct BitTurn {
-  const uint8_t* const* srcRows;
   uint8_t* const* dstRows;
   int32_t width;
   int32_t height;
@@ -61,25 +64,19 @@ struct BitTurn {
   bool clockwise;
 };
 
-void TurnBlock(const BitTurn& turn, int32_t band, int32_t column, uint64_t* words) {
-  const int32_t firstPixelRow = band * kBlock;
-  const int32_t rowCount =
-      turn.height - firstPixelRow < kBlock ? turn.height - firstPixelRow : kBlock;
-  const int32_t firstSrcRow = turn.clockwise ? turn.height - 1 - firstPixelRow : firstPixelRow;
-  const int32_t srcRowStep = turn.clockwise ? -1 : 1;
+int32_t Clip(int32_t remaining) { return remaining < kBlock ? remaining : kBlock; }
 
+void TurnBlock(const BitTurn& turn, const uint8_t* const* bandRows, int32_t band, int32_t column,
+               uint64_t* words) {
+  const int32_t rowCount = Clip(turn.height - band * kBlock);
   // Rows past the image's end load as 0: they become the cleared bits past
   // the last pixel of every destination row.
   const int32_t srcByte = column * 8;
   if (srcByte + 8 <= turn.srcRowBytes) {
-    for (int32_t k = 0; k < rowCount; ++k) {
-      words[k] = LoadBigEndian64(turn.srcRows[firstSrcRow + srcRowStep * k] + srcByte);
-    }
+    for (int32_t k = 0; k < rowCount; ++k) words[k] = LoadBigEndian64(bandRows[k] + srcByte);
   } else {
     const int32_t count = turn.srcRowBytes - srcByte;
-    for (int32_t k = 0; k < rowCount; ++k) {
-      words[k] = LoadPartialWord(turn.srcRows[firstSrcRow + srcRowStep * k] + srcByte, count);
-    }
+    for (int32_t k = 0; k < rowCount; ++k) words[k] = LoadPartialWord(bandRows[k] + srcByte, count);
   }
   for (int32_t k = rowCount; k < kBlock; ++k) words[k] = 0;
 
@@ -88,7 +85,7 @@ void TurnBlock(const BitTurn& turn, int32_t band, int32_t column, uint64_t* word
   // Block columns past the image's last pixel hold the source rows' padding
   // bits and are not stored.
   const int32_t firstPixel = column * kBlock;
-  const int32_t columnCount = turn.width - firstPixel < kBlock ? turn.width - firstPixel : kBlock;
+  const int32_t columnCount = Clip(turn.width - firstPixel);
   const int32_t firstDstRow = turn.clockwise ? firstPixel : turn.width - 1 - firstPixel;
   const int32_t dstRowStep = turn.clockwise ? 1 : -1;
   const int32_t dstByte = band * 8;
@@ -107,15 +104,40 @@ void TurnBlock(const BitTurn& turn, int32_t band, int32_t column, uint64_t* word
 }  // namespace
 
 void TurnBitsQuarter(const uint8_t* const* srcRows, int32_t width, int32_t height, bool clockwise,
-                     uint8_t* const* dstRows) {
+                     bool useAvx2, uint8_t* const* dstRows) {
   // Sizes are positive; these forms cannot overflow near the 32-bit limit.
-  const BitTurn turn{srcRows,  dstRows, width, height, (width - 1) / 8 + 1, (height - 1) / 8 + 1,
-                     clockwise};
+  const BitTurn turn{dstRows, width, height, (width - 1) / 8 + 1, (height - 1) / 8 + 1, clockwise};
   const int32_t bands = (height - 1) / kBlock + 1;
   const int32_t columns = (width - 1) / kBlock + 1;
+  const std::ptrdiff_t dstRowStep = clockwise ? 1 : -1;
+  // A few bands at a time, column by column: each destination row then gets
+  // a run of adjacent words while its cache line is at hand, and the source
+  // lines of the group stay cached from one column to the next.
+  const uint8_t* groupRows[kBandGroup][kBlock];
   uint64_t words[kBlock];
-  for (int32_t band = 0; band < bands; ++band) {
-    for (int32_t column = 0; column < columns; ++column) TurnBlock(turn, band, column, words);
+  for (int32_t group = 0; group < bands; group += kBandGroup) {
+    const int32_t groupBands = bands - group < kBandGroup ? bands - group : kBandGroup;
+    for (int32_t b = 0; b < groupBands; ++b) {
+      const int32_t firstRow = (group + b) * kBlock;
+      const int32_t rowCount = Clip(height - firstRow);
+      for (int32_t k = 0; k < rowCount; ++k) {
+        groupRows[b][k] = srcRows[clockwise ? height - 1 - firstRow - k : firstRow + k];
+      }
+    }
+    for (int32_t column = 0; column < columns; ++column) {
+      const int32_t firstPixel = column * kBlock;
+      const bool wholeColumn = width - firstPixel >= kBlock;
+      const int32_t firstDstRow = clockwise ? firstPixel : width - 1 - firstPixel;
+      for (int32_t b = 0; b < groupBands; ++b) {
+        const int32_t band = group + b;
+        if (useAvx2 && wholeColumn && height - band * kBlock >= kBlock) {
+          TurnBitBlockAvx2(groupRows[b], static_cast<std::size_t>(column) * 8,
+                           dstRows + firstDstRow, dstRowStep, static_cast<std::size_t>(band) * 8);
+        } else {
+          TurnBlock(turn, groupRows[b], band, column, words);
+        }
+      }
+    }
   }
 }
 

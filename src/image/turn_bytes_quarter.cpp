@@ -1,6 +1,7 @@
-// TurnBytesQuarter: the 8- and 24-bit quarter turns, tile by tile so that the
-// rows a tile reads and writes stay in the cache; 16 x 16 tiles of 8-bit
-// pixels are transposed in SSE2 registers where the target has them.
+// TurnBytesQuarter: the 8- and 24-bit quarter turns, patch by patch and tile
+// by tile so that the rows a patch reads and writes stay in the cache; 16 x 16
+// tiles of 8-bit pixels are transposed in SSE2 registers where the target has
+// them.
 #include <cstddef>
 #include <cstring>
 
@@ -16,10 +17,10 @@ namespace pgorient {
 namespace {
 
 constexpr int32_t kTile = 16;    // pixels per tile side
-constexpr int32_t kPatch = 128;  // pixels per side of the patch a tile sweep covers
+constexpr int32_t kPatch = 128;  // pixels per patch side
 
-// Destination row i, pixel j is source row srcRowOf(j), pixel srcPixelOf(i):
-// H - 1 - j and i clockwise, j and W - 1 - i counterclockwise.
+// Destination row i, pixel j is source row H - 1 - j, pixel i clockwise and
+// source row j, pixel W - 1 - i counterclockwise.
 struct ByteTurn {
   const uint8_t* const* srcRows;
   uint8_t* const* dstRows;
@@ -29,25 +30,38 @@ struct ByteTurn {
   bool clockwise;
 
   const uint8_t* SrcRowOf(int32_t j) const { return srcRows[clockwise ? height - 1 - j : j]; }
+  int32_t SrcPixelOf(int32_t i) const { return clockwise ? i : width - 1 - i; }
   std::size_t SrcOffsetOf(int32_t i) const {
-    return static_cast<std::size_t>(clockwise ? i : width - 1 - i) * pixelBytes;
+    return static_cast<std::size_t>(SrcPixelOf(i)) * pixelBytes;
   }
 };
 
-// Destination rows [i0, i1), pixels [j0, j1), one pixel at a time.
-void CopyTile(const ByteTurn& turn, int32_t i0, int32_t i1, int32_t j0, int32_t j1) {
-  const std::size_t unit = turn.pixelBytes;
+// Three bytes moved as four: the fourth is read from the same source row and
+// written over the next destination pixel, which the caller writes next.
+inline void CopyPixelAndOneByte(const uint8_t* src, uint8_t* dst) {
+  uint32_t bytes;
+  std::memcpy(&bytes, src, 4);
+  std::memcpy(dst, &bytes, 4);
+}
+
+// Destination rows [i0, i1), pixels j0 .. j0 + count - 1, whose source rows
+// are pixelRows[0 .. count - 1], one pixel at a time.
+void CopyTile(const ByteTurn& turn, const uint8_t* const* pixelRows, int32_t count, int32_t i0,
+              int32_t i1, int32_t j0) {
   for (int32_t i = i0; i < i1; ++i) {
-    uint8_t* dst = turn.dstRows[i] + static_cast<std::size_t>(j0) * unit;
+    uint8_t* dst = turn.dstRows[i] + static_cast<std::size_t>(j0) * turn.pixelBytes;
     const std::size_t offset = turn.SrcOffsetOf(i);
-    if (unit == 1) {
-      for (int32_t j = j0; j < j1; ++j) *dst++ = turn.SrcRowOf(j)[offset];
-    } else {
-      for (int32_t j = j0; j < j1; ++j) {
-        std::memcpy(dst, turn.SrcRowOf(j) + offset, 3);
-        dst += 3;
-      }
+    if (turn.pixelBytes == 1) {
+      for (int32_t j = 0; j < count; ++j) dst[j] = pixelRows[j][offset];
+      continue;
     }
+    // Four-byte moves, but not where the fourth byte would lie past the
+    // source row's last pixel or past the tile's last pixel.
+    int32_t j = 0;
+    if (turn.SrcPixelOf(i) + 1 < turn.width) {
+      for (; j + 1 < count; ++j, dst += 3) CopyPixelAndOneByte(pixelRows[j] + offset, dst);
+    }
+    for (; j < count; ++j, dst += 3) std::memcpy(dst, pixelRows[j] + offset, 3);
   }
 }
 
@@ -69,11 +83,11 @@ inline void TransposeBytes16(__m128i* rows) {
 // loads take the 16 source pixels that become the tile's 16 rows; a
 // counterclockwise turn reads them from pixel W - 16 - i0 on, so its
 // columns arrive in reverse order.
-void TurnByteTile(const ByteTurn& turn, int32_t i0, int32_t j0) {
+void TurnByteTile(const ByteTurn& turn, const uint8_t* const* pixelRows, int32_t i0, int32_t j0) {
   __m128i rows[kTile];
   const std::size_t offset = turn.SrcOffsetOf(turn.clockwise ? i0 : i0 + kTile - 1);
   for (int32_t k = 0; k < kTile; ++k) {
-    rows[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(turn.SrcRowOf(j0 + k) + offset));
+    rows[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixelRows[k] + offset));
   }
   TransposeBytes16(rows);
   for (int32_t c = 0; c < kTile; ++c) {
@@ -85,15 +99,17 @@ void TurnByteTile(const ByteTurn& turn, int32_t i0, int32_t j0) {
 
 // Destination rows [i0, i1), pixels [j0, j1) of at most kPatch x kPatch.
 void TurnPatch(const ByteTurn& turn, int32_t i0, int32_t i1, int32_t j0, int32_t j1) {
+  const uint8_t* pixelRows[kPatch];
+  for (int32_t j = j0; j < j1; ++j) pixelRows[j - j0] = turn.SrcRowOf(j);
 #ifdef PGORIENT_TURN_SSE2
   if (turn.pixelBytes == 1) {
     const int32_t wholeI = i0 + (i1 - i0) / kTile * kTile;
     const int32_t wholeJ = j0 + (j1 - j0) / kTile * kTile;
     for (int32_t i = i0; i < wholeI; i += kTile) {
-      for (int32_t j = j0; j < wholeJ; j += kTile) TurnByteTile(turn, i, j);
+      for (int32_t j = j0; j < wholeJ; j += kTile) TurnByteTile(turn, pixelRows + (j - j0), i, j);
     }
-    CopyTile(turn, i0, wholeI, wholeJ, j1);
-    CopyTile(turn, wholeI, i1, j0, j1);
+    CopyTile(turn, pixelRows + (wholeJ - j0), j1 - wholeJ, i0, wholeI, wholeJ);
+    CopyTile(turn, pixelRows, j1 - j0, wholeI, i1, j0);
     return;
   }
 #endif
@@ -101,7 +117,7 @@ void TurnPatch(const ByteTurn& turn, int32_t i0, int32_t i1, int32_t j0, int32_t
     iEnd = i1 - i < kTile ? i1 : i + kTile;
     for (int32_t j = j0, jEnd = j0; j < j1; j = jEnd) {
       jEnd = j1 - j < kTile ? j1 : j + kTile;
-      CopyTile(turn, i, iEnd, j, jEnd);
+      CopyTile(turn, pixelRows + (j - j0), jEnd - j, i, iEnd, j);
     }
   }
 }

@@ -3,9 +3,12 @@
 // byte. Source rows are separate blocks of their exact length, so a read past
 // a row's end is a heap overflow under the address sanitizer; destination
 // rows carry guard bytes.
+#include "image/rotate_kernels.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <iterator>
 #include <memory>
 #include <random>
 #include <vector>
@@ -39,8 +42,21 @@ class ExactRows {
   std::vector<const uint8_t*> rows_;
 };
 
-::testing::AssertionResult SameAsReference(int32_t width, int32_t height, int32_t bitCount,
-                                           int32_t rotation, uint32_t seed) {
+// A rotation under test, with RotateRows' arguments and result.
+using Turn = int32_t (*)(const uint8_t* const* srcRows, int32_t width, int32_t height,
+                         int32_t bitCount, int32_t rotation, uint8_t* const* dstRows);
+
+// The 1-bit quarter turns without the AVX2 blocks, which RotateRows takes
+// wherever the processor has them.
+int32_t TurnBitsWithoutAvx2(const uint8_t* const* srcRows, int32_t width, int32_t height,
+                            int32_t bitCount, int32_t rotation, uint8_t* const* dstRows) {
+  if (bitCount != 1 || (rotation != 1 && rotation != 3)) return 0;
+  pgorient::TurnBitsQuarter(srcRows, width, height, rotation == 1, false, dstRows);
+  return 1;
+}
+
+::testing::AssertionResult SameAsReference(Turn turn, int32_t width, int32_t height,
+                                           int32_t bitCount, int32_t rotation, uint32_t seed) {
   const ExactRows src(width, height, bitCount, seed);
   const int32_t dstWidth = rotation == 2 ? width : height;
   const int32_t dstHeight = rotation == 2 ? height : width;
@@ -49,7 +65,7 @@ class ExactRows {
   GuardedImage got(dstWidth, dstHeight, bitCount, 0xC3);
   if (pgorient_test::ReferenceRotateRows(src.Rows(), width, height, bitCount, rotation,
                                          want.rows.data()) != 1 ||
-      pgorient::RotateRows(src.Rows(), width, height, bitCount, rotation, got.rows.data()) != 1) {
+      turn(src.Rows(), width, height, bitCount, rotation, got.rows.data()) != 1) {
     return ::testing::AssertionFailure() << "a rotation refused the request";
   }
   if (!got.GuardsIntact()) return ::testing::AssertionFailure() << "wrote past a row's end";
@@ -66,42 +82,48 @@ class ExactRows {
   return ::testing::AssertionSuccess();
 }
 
-TEST(RotateKernels, MatchTheReferenceOnEverySmallSize) {
-  uint32_t seed = 1;
-  for (int32_t depth : pgorient_test::SupportedDepths()) {
-    for (int32_t w = 1; w <= 70; ++w) {
-      for (int32_t h = 1; h <= 70; ++h) {
-        for (int32_t rotation = 1; rotation <= 3; ++rotation) {
-          ASSERT_TRUE(SameAsReference(w, h, depth, rotation, seed++))
-              << "depth " << depth << ", " << w << " x " << h << ", rotation " << rotation;
-        }
-      }
-    }
+struct Size {
+  int32_t width;
+  int32_t height;
+};
+
+// Every size from 1 x 1 to 70 x 70, then both sides of the 64-pixel blocks
+// and 128-pixel patches, long thin strips and a 300 dpi page.
+std::vector<Size> SweepSizes() {
+  std::vector<Size> sizes;
+  for (int32_t w = 1; w <= 70; ++w) {
+    for (int32_t h = 1; h <= 70; ++h) sizes.push_back({w, h});
   }
+  const Size large[] = {{127, 129}, {129, 127}, {257, 191}, {1001, 67},
+                        {67, 1001}, {4099, 3},  {3, 4099},  {1283, 965}};
+  sizes.insert(sizes.end(), std::begin(large), std::end(large));
+  return sizes;
 }
 
-TEST(RotateKernels, MatchTheReferenceOnLargeOddSizes) {
-  struct Size {
-    int32_t width;
-    int32_t height;
-  };
-  // Both sides of the 64-pixel blocks and 128-pixel patches, long thin
-  // strips, and a 300 dpi page.
-  const Size sizes[] = {{127, 129}, {129, 127}, {257, 191}, {1001, 67},
-                        {67, 1001}, {4099, 3},  {3, 4099},  {1283, 965}};
-  uint32_t seed = 7;
-  for (int32_t depth : pgorient_test::SupportedDepths()) {
-    for (const Size& size : sizes) {
-      for (int32_t rotation = 1; rotation <= 3; ++rotation) {
-        ASSERT_TRUE(SameAsReference(size.width, size.height, depth, rotation, seed++))
+void ExpectSameAsReference(Turn turn, const std::vector<int32_t>& depths,
+                           const std::vector<int32_t>& rotations) {
+  uint32_t seed = 1;
+  for (int32_t depth : depths) {
+    for (const Size& size : SweepSizes()) {
+      for (int32_t rotation : rotations) {
+        ASSERT_TRUE(SameAsReference(turn, size.width, size.height, depth, rotation, seed++))
             << "depth " << depth << ", " << size.width << " x " << size.height << ", rotation "
             << rotation;
       }
     }
   }
+}
+
+TEST(RotateKernels, MatchTheReference) {
+  ExpectSameAsReference(pgorient::RotateRows, pgorient_test::SupportedDepths(), {1, 2, 3});
   for (int32_t rotation = 1; rotation <= 3; ++rotation) {
-    ASSERT_TRUE(SameAsReference(2480, 3508, 1, rotation, seed++)) << "page, rotation " << rotation;
+    ASSERT_TRUE(SameAsReference(pgorient::RotateRows, 2480, 3508, 1, rotation, 99))
+        << "page, rotation " << rotation;
   }
+}
+
+TEST(RotateKernels, PortableBitBlocksMatchTheReference) {
+  ExpectSameAsReference(TurnBitsWithoutAvx2, {1}, {1, 3});
 }
 
 }  // namespace
