@@ -76,8 +76,7 @@ std::string Headline(const pgorient_host::SampleTrace& trace,
     std::snprintf(text, sizeof text, "not decided (status %d)", outcome.status);
   char detail[256];
   std::snprintf(detail, sizeof detail,
-                "  |  %zu samples, %d accepted, %d fallback lines  |  thresholds %s  |  scores "
-                "at 0/1/2/3 clockwise turns, lower is better",
+                "  -  %zu samples, %d accepted, %d fallback lines, thresholds %s",
                 trace.samples().size(), accepted, lines,
                 (trace.thresholdMode() & 0xFFFF) != 0 ? "first (70/50/130)" : "second (28/20/50)");
   return std::string(text) + detail;
@@ -95,20 +94,26 @@ PixPtr DrawDebugPicture(Pix* page, const pgorient_host::SampleTrace& trace,
                             : Checked(pixConvert1To8(nullptr, page, 255, 0));
   PixPtr colour = Checked(pixConvertTo32(gray.get()));
   // A white band above the page for the decision.
-  const int band = 44;
+  const int band = 64;
   PixPtr picture = Checked(pixAddBorderGeneral(colour.get(), 0, 0, band, 0, 0xffffff00));
-  BmfPtr small(bmfCreate(nullptr, 8));
-  BmfPtr large(bmfCreate(nullptr, 12));
+  BmfPtr small(bmfCreate(nullptr, 6));
+  BmfPtr large(bmfCreate(nullptr, 8));
 
   DrawBox(picture.get(), trace.contentBox(), scale, band, 1, kContentBox);
+  std::vector<OrtRect> labelled;  // a rectangle sampled again gets its label lower down
   for (const TracedSample& sample : trace.samples()) {
     if (!sample.found) continue;
+    int repeats = 0;
+    for (const OrtRect& r : labelled)
+      repeats += r.left == sample.rect.left && r.top == sample.rect.top ? 1 : 0;
+    labelled.push_back(sample.rect);
     const Colour c = sample.line ? (sample.accepted ? kLineAccepted : kLineRejected)
                                  : (sample.accepted ? kAccepted : kRejected);
     DrawBox(picture.get(), sample.rect, scale, band, 2, c);
     if (small) {
       const int x = static_cast<int>(sample.rect.left * scale);
-      const int y = static_cast<int>(sample.rect.top * scale) + band - 3;
+      const int y = static_cast<int>(sample.rect.top * scale) + band - 3 +
+                    (small ? small->lineheight : 12) * repeats;
       pixSetTextline(picture.get(), small.get(), Label(sample).c_str(), c.Packed(), std::max(0, x),
                      std::max(band + 10, y), nullptr, nullptr);
     }
@@ -120,11 +125,15 @@ PixPtr DrawDebugPicture(Pix* page, const pgorient_host::SampleTrace& trace,
     int unfound = 0;
     for (const TracedSample& sample : trace.samples()) unfound += sample.found ? 0 : 1;
     std::string legend =
-        "green: accepted sample, red: rejected, cyan/orange: fallback line accepted/rejected, "
-        "blue: content box";
-    if (unfound > 0) legend += "  (" + std::to_string(unfound) + " samples not located)";
-    pixSetTextline(picture.get(), small.get() ? small.get() : large.get(), legend.c_str(),
-                   kText.Packed(), 6, 36, nullptr, nullptr);
+        "#n: sample n, Ln: fallback line n, with its scores at 0/1/2/3 clockwise quarter turns "
+        "(lower is better, - none)";
+    if (unfound > 0) legend += "; " + std::to_string(unfound) + " samples not located";
+    const std::string colours =
+        "green: accepted sample, red: rejected sample, cyan: accepted line, orange: rejected "
+        "line, blue: content box";
+    L_Bmf* font = small ? small.get() : large.get();
+    pixSetTextline(picture.get(), font, legend.c_str(), kText.Packed(), 6, 36, nullptr, nullptr);
+    pixSetTextline(picture.get(), font, colours.c_str(), kText.Packed(), 6, 52, nullptr, nullptr);
   }
   return picture;
 }
