@@ -50,12 +50,12 @@ PGORIENT_AVX2 inline void SwapHalves(__m256i* a, __m256i* b, __m256i lowHalves) 
 
 // The stage of one row bit over four registers v[0..3] in which that bit is
 // register bit distance / 2 (distance 1 or 2).
-template <int kShift>
+template <bool kLittleEndian, int kShift>
 PGORIENT_AVX2 inline void SwapRegisterPairs(__m256i* v, int distance, uint64_t lowHalves) {
   const __m256i mask = _mm256_set1_epi64x(static_cast<long long>(lowHalves));
   for (int r = 0; r < 4; ++r) {
     if ((r & distance) != 0) continue;
-    if (kShift >= 8) {
+    if (kLittleEndian && kShift >= 8) {
       SwapHalves<kShift>(&v[r + distance], &v[r], mask);
     } else {
       SwapHalves<kShift>(&v[r], &v[r + distance], mask);
@@ -86,6 +86,66 @@ PGORIENT_AVX2 inline void TransposeWords4x4(__m256i* v) {
   v[3] = _mm256_permute2x128_si256(t1, t3, 0x31);
 }
 
+// Where the block comes from and goes to. Load(r) gives rows r, r + 16,
+// r + 32 and r + 48; Store(v, k) puts rows k .. k + 3.
+struct RowSource {
+  const uint8_t* const* rows;
+  std::size_t byte;
+  PGORIENT_AVX2 __m256i Load(int r) const {
+    const __m128i low = LoadTwoWords(rows[r] + byte, rows[r + 16] + byte);
+    const __m128i high = LoadTwoWords(rows[r + 32] + byte, rows[r + 48] + byte);
+    return _mm256_inserti128_si256(_mm256_castsi128_si256(low), high, 1);
+  }
+};
+
+struct RowSink {
+  uint8_t* const* rows;
+  std::ptrdiff_t step;
+  std::size_t byte;
+  PGORIENT_AVX2 void Store(__m256i v, int k) const {
+    uint8_t* const* const at = rows + step * k;
+    StoreTwoWords(_mm256_castsi256_si128(v), at[0] + byte, at[step] + byte);
+    StoreTwoWords(_mm256_extracti128_si256(v, 1), at[2 * step] + byte, at[3 * step] + byte);
+  }
+};
+
+struct WordBlock {
+  uint64_t* words;
+  PGORIENT_AVX2 __m256i Load(int r) const {
+    return _mm256_setr_epi64x(
+        static_cast<long long>(words[r]), static_cast<long long>(words[r + 16]),
+        static_cast<long long>(words[r + 32]), static_cast<long long>(words[r + 48]));
+  }
+  PGORIENT_AVX2 void Store(__m256i v, int k) const {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(words + k), v);
+  }
+};
+
+// Reads the whole block before it stores any of it, so source and sink may
+// be the same words.
+template <bool kLittleEndian, typename Source, typename Sink>
+PGORIENT_AVX2 inline void TransposeBlock(const Source& source, const Sink& sink) {
+  // Row bits 0, 1, 4 and 5, group by group of registers 4g .. 4g + 3; after
+  // the 4 x 4 transpose register 4g + a lane b holds row 4g + b + 16a.
+  __m256i block[16];
+  for (int g = 0; g < 4; ++g) {
+    __m256i* const v = block + 4 * g;
+    for (int a = 0; a < 4; ++a) v[a] = source.Load(4 * g + a);
+    SwapRegisterPairs<kLittleEndian, 1>(v, 1, 0x5555555555555555ull);
+    SwapRegisterPairs<kLittleEndian, 2>(v, 2, 0x3333333333333333ull);
+    TransposeWords4x4(v);
+    SwapRegisterPairs<kLittleEndian, 16>(v, 1, 0x0000FFFF0000FFFFull);
+    SwapRegisterPairs<kLittleEndian, 32>(v, 2, 0x00000000FFFFFFFFull);
+  }
+  // Row bits 2 and 3 are bits 0 and 1 of the group number.
+  for (int a = 0; a < 4; ++a) {
+    __m256i v[4] = {block[a], block[4 + a], block[8 + a], block[12 + a]};
+    SwapRegisterPairs<kLittleEndian, 4>(v, 1, 0x0F0F0F0F0F0F0F0Full);
+    SwapRegisterPairs<kLittleEndian, 8>(v, 2, 0x00FF00FF00FF00FFull);
+    for (int g = 0; g < 4; ++g) sink.Store(v[g], 4 * g + 16 * a);
+  }
+}
+
 }  // namespace
 
 int32_t CanTurnBitBlocksAvx2() { return __builtin_cpu_supports("avx2") ? 1 : 0; }
@@ -93,36 +153,11 @@ int32_t CanTurnBitBlocksAvx2() { return __builtin_cpu_supports("avx2") ? 1 : 0; 
 PGORIENT_AVX2 void TurnBitBlockAvx2(const uint8_t* const* srcRows, std::size_t srcByte,
                                     uint8_t* const* dstRows, std::ptrdiff_t dstRowStep,
                                     std::size_t dstByte) {
-  // Row bits 0, 1, 4 and 5, group by group of registers 4g .. 4g + 3; after
-  // the 4 x 4 transpose register 4g + a lane b holds row 4g + b + 16a.
-  __m256i block[16];
-  for (int g = 0; g < 4; ++g) {
-    __m256i* const v = block + 4 * g;
-    for (int a = 0; a < 4; ++a) {
-      const uint8_t* const* const rows = srcRows + 4 * g + a;
-      const __m128i low = LoadTwoWords(rows[0] + srcByte, rows[16] + srcByte);
-      const __m128i high = LoadTwoWords(rows[32] + srcByte, rows[48] + srcByte);
-      v[a] = _mm256_inserti128_si256(_mm256_castsi128_si256(low), high, 1);
-    }
-    SwapRegisterPairs<1>(v, 1, 0x5555555555555555ull);
-    SwapRegisterPairs<2>(v, 2, 0x3333333333333333ull);
-    TransposeWords4x4(v);
-    SwapRegisterPairs<16>(v, 1, 0x0000FFFF0000FFFFull);
-    SwapRegisterPairs<32>(v, 2, 0x00000000FFFFFFFFull);
-  }
-  // Row bits 2 and 3 are bits 0 and 1 of the group number; then row k of the
-  // block holds pixel column k, destination row dstRows[dstRowStep * k].
-  for (int a = 0; a < 4; ++a) {
-    __m256i v[4] = {block[a], block[4 + a], block[8 + a], block[12 + a]};
-    SwapRegisterPairs<4>(v, 1, 0x0F0F0F0F0F0F0F0Full);
-    SwapRegisterPairs<8>(v, 2, 0x00FF00FF00FF00FFull);
-    for (int g = 0; g < 4; ++g) {
-      uint8_t* const* const dst = dstRows + dstRowStep * (4 * g + 16 * a);
-      StoreTwoWords(_mm256_castsi256_si128(v[g]), dst[0] + dstByte, dst[dstRowStep] + dstByte);
-      StoreTwoWords(_mm256_extracti128_si256(v[g], 1), dst[2 * dstRowStep] + dstByte,
-                    dst[3 * dstRowStep] + dstByte);
-    }
-  }
+  TransposeBlock<true>(RowSource{srcRows, srcByte}, RowSink{dstRows, dstRowStep, dstByte});
+}
+
+PGORIENT_AVX2 void TransposeBitWordsAvx2(uint64_t* words) {
+  TransposeBlock<false>(WordBlock{words}, WordBlock{words});
 }
 
 #else
@@ -131,6 +166,8 @@ int32_t CanTurnBitBlocksAvx2() { return 0; }
 
 void TurnBitBlockAvx2(const uint8_t* const*, std::size_t, uint8_t* const*, std::ptrdiff_t,
                       std::size_t) {}
+
+void TransposeBitWordsAvx2(uint64_t*) {}
 
 #endif
 

@@ -1,4 +1,4 @@
-// TurnBitBlockAvx2: one whole 64 x 64 block of a 1-bit quarter turn in AVX2
+// TurnBitBlockAvx2 and TransposeBitWordsAvx2: 64 x 64 bit transposes in AVX2
 // registers, for x86-64 builds on processors that have AVX2.
 #ifndef PGORIENT_IMAGE_BIT_BLOCK_AVX2_H
 #define PGORIENT_IMAGE_BIT_BLOCK_AVX2_H
@@ -16,6 +16,11 @@ int32_t CanTurnBitBlocksAvx2();
 // bytes, at dstByte of row dstRows[dstRowStep * c] (dstRowStep 1 or -1).
 void TurnBitBlockAvx2(const uint8_t* const* srcRows, std::size_t srcByte, uint8_t* const* dstRows,
                       std::ptrdiff_t dstRowStep, std::size_t dstByte);
+
+// Transposes 64 big-endian words in place (pixel c of row k, bit 63 - c of
+// word k, goes to bit 63 - k of word c): the blocks at the image's edges,
+// whose words are gathered and stored one by one.
+void TransposeBitWordsAvx2(uint64_t* words);
 
 }  // namespace pgorient
 

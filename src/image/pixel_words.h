@@ -1,6 +1,7 @@
 // Eight row bytes as one 64-bit word, independent of the host's byte order:
 // big-endian (the first byte on top, so pixel 0 of a 1-bit row is the top
-// bit) and little-endian (the first byte at the bottom).
+// bit) and little-endian (the first byte at the bottom); and the four-byte
+// move that carries a 24-bit pixel.
 #ifndef PGORIENT_IMAGE_PIXEL_WORDS_H
 #define PGORIENT_IMAGE_PIXEL_WORDS_H
 
@@ -53,6 +54,16 @@ inline void StoreBigEndian64(uint8_t* bytes, uint64_t word) {
 }
 
 #endif
+
+// A 24-bit pixel moved as four bytes: the fourth is read from the source
+// pixel's row and written over the first byte of the next destination pixel,
+// so callers use it only where both belong to their rows and that pixel is
+// written afterwards.
+inline void CopyPixelAndOneByte(const uint8_t* src, uint8_t* dst) {
+  uint32_t bytes;
+  std::memcpy(&bytes, src, sizeof bytes);
+  std::memcpy(dst, &bytes, sizeof bytes);
+}
 
 }  // namespace pgorient
 

@@ -67,7 +67,7 @@ struct BitTurn {
 int32_t Clip(int32_t remaining) { return remaining < kBlock ? remaining : kBlock; }
 
 void TurnBlock(const BitTurn& turn, const uint8_t* const* bandRows, int32_t band, int32_t column,
-               uint64_t* words) {
+               bool useAvx2, uint64_t* words) {
   const int32_t rowCount = Clip(turn.height - band * kBlock);
   // Rows past the image's end load as 0: they become the cleared bits past
   // the last pixel of every destination row.
@@ -80,7 +80,11 @@ void TurnBlock(const BitTurn& turn, const uint8_t* const* bandRows, int32_t band
   }
   for (int32_t k = rowCount; k < kBlock; ++k) words[k] = 0;
 
-  TransposeBlock(words);
+  if (useAvx2) {
+    TransposeBitWordsAvx2(words);
+  } else {
+    TransposeBlock(words);
+  }
 
   // Block columns past the image's last pixel hold the source rows' padding
   // bits and are not stored.
@@ -134,7 +138,7 @@ void TurnBitsQuarter(const uint8_t* const* srcRows, int32_t width, int32_t heigh
           TurnBitBlockAvx2(groupRows[b], static_cast<std::size_t>(column) * 8,
                            dstRows + firstDstRow, dstRowStep, static_cast<std::size_t>(band) * 8);
         } else {
-          TurnBlock(turn, groupRows[b], band, column, words);
+          TurnBlock(turn, groupRows[b], band, column, useAvx2, words);
         }
       }
     }

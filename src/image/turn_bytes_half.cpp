@@ -19,14 +19,18 @@ void ReverseByteRow(const uint8_t* src, std::size_t count, uint8_t* dst) {
   for (; m < count; ++m) dst[m] = src[count - 1 - m];
 }
 
-// The same for pixels of three bytes, which keep their byte order.
+// The same for pixels of three bytes, which keep their byte order. The first
+// destination pixel comes from the source row's last, whose three bytes are
+// all of the row that is left; the last one has no next pixel to write over.
 void ReversePixelRow(const uint8_t* src, std::size_t pixels, uint8_t* dst) {
-  const uint8_t* from = src + pixels * 3;
-  for (std::size_t m = 0; m < pixels; ++m) {
+  const uint8_t* from = src + (pixels - 1) * 3;
+  std::memcpy(dst, from, 3);
+  for (std::size_t m = 1; m + 1 < pixels; ++m) {
     from -= 3;
-    std::memcpy(dst, from, 3);
     dst += 3;
+    CopyPixelAndOneByte(from, dst);
   }
+  if (pixels > 1) std::memcpy(dst + 3, src, 3);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "image/pixel_words.h"
 #include "image/rotate_kernels.h"
 
 #if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
@@ -35,14 +36,6 @@ struct ByteTurn {
     return static_cast<std::size_t>(SrcPixelOf(i)) * pixelBytes;
   }
 };
-
-// Three bytes moved as four: the fourth is read from the same source row and
-// written over the next destination pixel, which the caller writes next.
-inline void CopyPixelAndOneByte(const uint8_t* src, uint8_t* dst) {
-  uint32_t bytes;
-  std::memcpy(&bytes, src, 4);
-  std::memcpy(dst, &bytes, 4);
-}
 
 // Destination rows [i0, i1), pixels j0 .. j0 + count - 1, whose source rows
 // are pixelRows[0 .. count - 1], one pixel at a time.
