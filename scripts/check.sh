@@ -3,6 +3,7 @@
 # library in each configuration CI gates on, all with warnings as errors:
 #   default  gcc, Release: every test
 #   eval     a tiny generated corpus through the evaluation against the peer
+#   bench    the benchmarks, briefly, on sample sizes, and their table (not judged)
 #   asan     clang, AddressSanitizer + UndefinedBehaviorSanitizer: every test
 #   i386     gcc -m32: every test
 #   windows  mingw-w64 32-bit DLL: its export and import tables
@@ -19,7 +20,7 @@ repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$repo" || exit 2
 build_root=${PGORIENT_BUILD_ROOT:-$repo/out}
 jobs=$(nproc)
-STAGES=(deps format default eval asan i386 windows)
+STAGES=(deps format default eval bench asan i386 windows)
 
 tests_passed=0
 tests_failed=0
@@ -120,6 +121,28 @@ stage_eval() {
   status=$?
   [[ $status -eq 0 ]] && grep -A5 '^### overall' "$log_dir/eval.log" | tail -n 2
   count_check $status
+}
+
+# The benchmarks once, briefly, on sample sizes: they must run and their JSON
+# must make the table. The figures are not judged; a machine under other load
+# says little about speed.
+stage_bench() {
+  local dir=$build_root/release out=$build_root/bench
+  if [[ ! -x $dir/bench/rotate_benchmark ]]; then
+    configure_and_build release || return 1
+  fi
+  if [[ ! -x $dir/bench/rotate_benchmark ]]; then
+    echo "bench: not built (needs Google Benchmark and Leptonica)"
+    count_check 1
+    return
+  fi
+  mkdir -p "$out"
+  run_logged bench-rotate "$dir/bench/rotate_benchmark" --benchmark_filter='400x60|60x400' \
+    --benchmark_min_time=0.01 --benchmark_out="$out/rotate.json" &&
+    run_logged bench-pages "$dir/bench/auto_orient_benchmark" --benchmark_filter=decisive \
+      --benchmark_min_time=0.01 --benchmark_out="$out/pages.json" &&
+    run_logged bench-table python3 "$repo/scripts/bench-table.py" "$out/rotate.json" "$out/pages.json"
+  count_check $?
 }
 
 stage_tidy() { bash "$repo/scripts/tidy.sh" "$build_root/release"; }
