@@ -98,14 +98,15 @@ struct RowSource {
   }
 };
 
+// Destination rows one apart in the row table, going down (kStep 1) or up.
+template <int kStep>
 struct RowSink {
   uint8_t* const* rows;
-  std::ptrdiff_t step;
   std::size_t byte;
   PGORIENT_AVX2 void Store(__m256i v, int k) const {
-    uint8_t* const* const at = rows + step * k;
-    StoreTwoWords(_mm256_castsi256_si128(v), at[0] + byte, at[step] + byte);
-    StoreTwoWords(_mm256_extracti128_si256(v, 1), at[2 * step] + byte, at[3 * step] + byte);
+    uint8_t* const* const at = rows + kStep * k;
+    StoreTwoWords(_mm256_castsi256_si128(v), at[0] + byte, at[kStep] + byte);
+    StoreTwoWords(_mm256_extracti128_si256(v, 1), at[2 * kStep] + byte, at[3 * kStep] + byte);
   }
 };
 
@@ -122,9 +123,10 @@ struct WordBlock {
 };
 
 // Reads the whole block before it stores any of it, so source and sink may
-// be the same words.
+// be the same words. Both come by value: the byte stores of a sink could
+// otherwise alias their fields and force a reload after every store.
 template <bool kLittleEndian, typename Source, typename Sink>
-PGORIENT_AVX2 inline void TransposeBlock(const Source& source, const Sink& sink) {
+PGORIENT_AVX2 inline void TransposeBlock(const Source source, const Sink sink) {
   // Row bits 0, 1, 4 and 5, group by group of registers 4g .. 4g + 3; after
   // the 4 x 4 transpose register 4g + a lane b holds row 4g + b + 16a.
   __m256i block[16];
@@ -153,7 +155,11 @@ int32_t CanTurnBitBlocksAvx2() { return __builtin_cpu_supports("avx2") ? 1 : 0; 
 PGORIENT_AVX2 void TurnBitBlockAvx2(const uint8_t* const* srcRows, std::size_t srcByte,
                                     uint8_t* const* dstRows, std::ptrdiff_t dstRowStep,
                                     std::size_t dstByte) {
-  TransposeBlock<true>(RowSource{srcRows, srcByte}, RowSink{dstRows, dstRowStep, dstByte});
+  if (dstRowStep > 0) {
+    TransposeBlock<true>(RowSource{srcRows, srcByte}, RowSink<1>{dstRows, dstByte});
+  } else {
+    TransposeBlock<true>(RowSource{srcRows, srcByte}, RowSink<-1>{dstRows, dstByte});
+  }
 }
 
 PGORIENT_AVX2 void TransposeBitWordsAvx2(uint64_t* words) {

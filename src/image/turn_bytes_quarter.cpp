@@ -39,7 +39,7 @@ struct ByteTurn {
 
 // Destination rows [i0, i1), pixels j0 .. j0 + count - 1, whose source rows
 // are pixelRows[0 .. count - 1], one pixel at a time.
-void CopyTile(const ByteTurn& turn, const uint8_t* const* pixelRows, int32_t count, int32_t i0,
+void CopyTile(const ByteTurn turn, const uint8_t* const* pixelRows, int32_t count, int32_t i0,
               int32_t i1, int32_t j0) {
   for (int32_t i = i0; i < i1; ++i) {
     uint8_t* dst = turn.dstRows[i] + static_cast<std::size_t>(j0) * turn.pixelBytes;
@@ -76,7 +76,7 @@ inline void TransposeBytes16(__m128i* rows) {
 // loads take the 16 source pixels that become the tile's 16 rows; a
 // counterclockwise turn reads them from pixel W - 16 - i0 on, so its
 // columns arrive in reverse order.
-void TurnByteTile(const ByteTurn& turn, const uint8_t* const* pixelRows, int32_t i0, int32_t j0) {
+void TurnByteTile(const ByteTurn turn, const uint8_t* const* pixelRows, int32_t i0, int32_t j0) {
   __m128i rows[kTile];
   const std::size_t offset = turn.SrcOffsetOf(turn.clockwise ? i0 : i0 + kTile - 1);
   for (int32_t k = 0; k < kTile; ++k) {
@@ -91,7 +91,7 @@ void TurnByteTile(const ByteTurn& turn, const uint8_t* const* pixelRows, int32_t
 #endif
 
 // Destination rows [i0, i1), pixels [j0, j1) of at most kPatch x kPatch.
-void TurnPatch(const ByteTurn& turn, int32_t i0, int32_t i1, int32_t j0, int32_t j1) {
+void TurnPatch(const ByteTurn turn, int32_t i0, int32_t i1, int32_t j0, int32_t j1) {
   const uint8_t* pixelRows[kPatch];
   for (int32_t j = j0; j < j1; ++j) pixelRows[j - j0] = turn.SrcRowOf(j);
 #ifdef PGORIENT_TURN_SSE2
