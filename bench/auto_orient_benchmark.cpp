@@ -136,7 +136,7 @@ void AutoOrientPage(benchmark::State& state, PageKind kind, bool silent) {
     // Without zones the zone count seeds the search and allows 15 attempts.
     OrientParam param{kPageWidth, kPageHeight,       0,           page.Rows(), 300, 300, 10,
                       nullptr,    InstantRecognizer, NoLineImage, 0,           0,   0,   nullptr};
-    status = AutoOrient(&param, 1);
+    status = AutoOrient(&param, 0);  // the second threshold set, the tool's default
     orientation = param.orientation;
     showings = reading.showings;
   }
