@@ -5,6 +5,8 @@
 #   eval     a tiny generated corpus through the evaluation against the peer
 #   bench    the benchmarks, briefly, on sample sizes, and their table (not judged)
 #   asan     clang, AddressSanitizer + UndefinedBehaviorSanitizer: every test
+#   memcheck valgrind over the interface, driver and fuzz-replay tests of default
+#   fuzz     each fuzzer for FUZZ_SECONDS (default 60) from its corpus (scripts/fuzz.sh)
 #   i386     gcc -m32: every test
 #   windows  mingw-w64 32-bit DLL: its export and import tables
 # Usage: scripts/check.sh [STAGE...]      (no STAGE: those of STAGES, in order)
@@ -20,7 +22,7 @@ repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$repo" || exit 2
 build_root=${PGORIENT_BUILD_ROOT:-$repo/out}
 jobs=$(nproc)
-STAGES=(deps format default eval bench asan i386 windows)
+STAGES=(deps format default eval bench asan memcheck fuzz i386 windows)
 
 tests_passed=0
 tests_failed=0
@@ -142,6 +144,37 @@ stage_bench() {
     run_logged bench-pages "$dir/bench/auto_orient_benchmark" --benchmark_filter=decisive \
       --benchmark_min_time=0.01 --benchmark_out="$out/pages.json" &&
     run_logged bench-table python3 "$repo/scripts/bench-table.py" "$out/rotate.json" "$out/pages.json"
+  count_check $?
+}
+
+# ---- Reliability: valgrind and fuzzing ----
+
+# Valgrind's memcheck over the tests that drive whole calls: no invalid
+# access, no use of an unset value, no leak. The INT32_MAX-wide page tests
+# are left out (they map half a gigabyte, which valgrind would fill).
+stage_memcheck() {
+  local dir=$build_root/release status=0 name
+  if [[ ! -x $dir/tests/api/api_test || ! -x $dir/fuzz/auto_orient_replay ]]; then
+    configure_and_build release || return 1
+  fi
+  local -a memcheck=(valgrind -q --error-exitcode=99 --leak-check=full --errors-for-leak-kinds=definite,indirect)
+  local -A runs=(
+    [memcheck-api]="$dir/tests/api/api_test --gtest_filter=-Wide*"
+    [memcheck-driver]="$dir/tests/driver/driver_test"
+    [memcheck-replay-auto-orient]="$dir/fuzz/auto_orient_replay $repo/fuzz/corpus/auto_orient $repo/fuzz/regressions/auto_orient"
+    [memcheck-replay-rotate]="$dir/fuzz/rotate_orient_image_replay $repo/fuzz/corpus/rotate_orient_image $repo/fuzz/regressions/rotate_orient_image"
+  )
+  for name in memcheck-api memcheck-driver memcheck-replay-auto-orient memcheck-replay-rotate; do
+    # shellcheck disable=SC2086  # the commands split into their words
+    run_logged "$name" "${memcheck[@]}" ${runs[$name]}
+    count_check $? || status=1
+  done
+  return $status
+}
+
+# A short fuzzing session; any finding fails it.
+stage_fuzz() {
+  PGORIENT_BUILD_ROOT=$build_root bash "$repo/scripts/fuzz.sh" "${FUZZ_SECONDS:-60}"
   count_check $?
 }
 
