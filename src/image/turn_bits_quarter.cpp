@@ -66,7 +66,7 @@ struct BitTurn {
 
 int32_t Clip(int32_t remaining) { return remaining < kBlock ? remaining : kBlock; }
 
-void TurnBlock(const BitTurn& turn, const uint8_t* const* bandRows, int32_t band, int32_t column,
+void TurnBlock(const BitTurn turn, const uint8_t* const* bandRows, int32_t band, int32_t column,
                bool useAvx2, uint64_t* words) {
   const int32_t rowCount = Clip(turn.height - band * kBlock);
   // Rows past the image's end load as 0: they become the cleared bits past
