@@ -16,10 +16,10 @@
 //   int32 x 3      the record's reserved fields
 //   u8, int32 for xRes, then for yRes: 0..5 a usual resolution, 6 up to
 //                  100000, 7 any value
-//   u8  zones      below 96: no zones, zoneCount any int32 (a seed); else a
-//                  list of up to 24 zones (u8 count, u8 mode and four int32
-//                  per rectangle, u8 kind) passed with its own count or,
-//                  for zones >= 240, a negative one
+//   u8  zones      below 96: no zones, zoneCount (the seed) -8 to 24 below
+//                  48, else any int32; 96 and up: a list of up to 24 zones
+//                  (u8 count, u8 mode and four int32 per rectangle, u8 kind)
+//                  passed with its own count or, from 240, a negative one
 //   the layout, as FuzzLayout::Read says
 //   int32 thresholdMode, u8 + int32 caller's orientation
 //   u8  callbacks  250: no recognizer, 251: no line-image callback
