@@ -1,7 +1,7 @@
 // COrtImage::EraseRuleLines: records the long black runs along the text
 // direction, then clears those that span most of a line.
-#include "image/bit_mask.h"
 #include "image/dib.h"
+#include "util/bit_mask.h"
 #include "util/record_array.h"
 
 namespace pgorient {

@@ -3,6 +3,7 @@
 #include "sampling/content_box.h"
 
 #include "api/ort_state.h"
+#include "sampling/column_ink.h"
 #include "sampling/line_ink.h"
 #include "sampling/resolution_length.h"
 
@@ -12,45 +13,29 @@ namespace {
 
 constexpr int32_t kMargin = 32;
 
-// One side of a pair of cursors that close in on each other.
-struct TrimSide {
-  int32_t cursor;
-  bool active;
-  int32_t count;
-
-  bool Wants(int32_t minInk) const { return active && count < minInk; }
-  // Ends a pass: a side without enough ink moves one line inward by step.
-  void Settle(int32_t minInk, int32_t step) {
-    if (!active) return;
-    if (count < minInk) {
-      cursor += step;
-      count = 0;
-    } else {
-      active = false;
-    }
-  }
-};
-
-// Moves first (step +1) and last (step -1) toward each other, one line per
-// pass; a line is counted over span from..to-1. alongRow 1: the cursors are
-// rows and the lines rows; 0: columns.
-void TrimPair(const uint8_t* const* rows, int32_t alongRow, TrimSide* first, TrimSide* last,
-              int32_t from, int32_t to, int32_t minInk) {
-  while ((first->active || last->active) && first->cursor < last->cursor) {
-    for (int32_t i = from; i < to; ++i) {
-      const bool firstWants = first->Wants(minInk);
-      const bool lastWants = last->Wants(minInk);
-      if (!firstWants && !lastWants) break;
-      if (alongRow != 0) {
-        if (firstWants && IsPageBlack(rows, i, first->cursor)) ++first->count;
-        if (lastWants && IsPageBlack(rows, i, last->cursor)) ++last->count;
+// Moves *first forward and *last backward one line per pass, in lockstep,
+// until each stops on a line that holds ink or the two meet. Whether a line
+// holds ink does not depend on the other cursor, so each side asks only
+// about its own lines, in the order the passes reach them.
+template <typename FirstInked, typename LastInked>
+void CloseIn(int32_t* first, int32_t* last, FirstInked firstInked, LastInked lastInked) {
+  bool firstActive = true;
+  bool lastActive = true;
+  while ((firstActive || lastActive) && *first < *last) {
+    if (firstActive) {
+      if (firstInked(*first)) {
+        firstActive = false;
       } else {
-        if (firstWants && IsPageBlack(rows, first->cursor, i)) ++first->count;
-        if (lastWants && IsPageBlack(rows, last->cursor, i)) ++last->count;
+        ++*first;
       }
     }
-    first->Settle(minInk, 1);
-    last->Settle(minInk, -1);
+    if (lastActive) {
+      if (lastInked(*last)) {
+        lastActive = false;
+      } else {
+        --*last;
+      }
+    }
   }
 }
 
@@ -58,17 +43,31 @@ void TrimPair(const uint8_t* const* rows, int32_t alongRow, TrimSide* first, Tri
 
 void TrimMargins(const uint8_t* const* rows, OrtRect* rect, int32_t minInk) {
   const OrtRect entry = *rect;
+  // Rows are counted over columns left + 32 .. right - 33.
+  const int32_t rowFrom = entry.left + kMargin;
+  const int32_t rowTo = entry.right - kMargin;
+  const auto rowInked = [&](int32_t y) {
+    return CountLineInk(rows, 1, y, rowFrom, rowTo, minInk) >= minInk;
+  };
   // The bottom cursor starts one row higher than the top one's mirror image.
-  TrimSide top{entry.top + kMargin, true, 0};
-  TrimSide bottom{entry.bottom - kMargin - 1, true, 0};
-  TrimPair(rows, 1, &top, &bottom, entry.left + kMargin, entry.right - kMargin, minInk);
+  int32_t top = entry.top + kMargin;
+  int32_t bottom = entry.bottom - kMargin - 1;
+  CloseIn(&top, &bottom, rowInked, rowInked);
 
   // Columns are counted over the entry rectangle's rows, not the trimmed ones.
-  TrimSide left{entry.left + kMargin, true, 0};
-  TrimSide right{entry.right - kMargin, true, 0};
-  TrimPair(rows, 0, &left, &right, entry.top + kMargin, entry.bottom - kMargin, minInk);
+  int32_t left = entry.left + kMargin;
+  int32_t right = entry.right - kMargin;
+  ColumnInk leftInk;
+  ColumnInk rightInk;
+  StartColumnInk(&leftInk, rows, entry.top + kMargin, entry.bottom - kMargin, left, right, minInk,
+                 1);
+  StartColumnInk(&rightInk, rows, entry.top + kMargin, entry.bottom - kMargin, left, right, minInk,
+                 -1);
+  CloseIn(
+      &left, &right, [&](int32_t x) { return CountColumnInk(&leftInk, x) >= minInk; },
+      [&](int32_t x) { return CountColumnInk(&rightInk, x) >= minInk; });
 
-  *rect = OrtRect{left.cursor, top.cursor, right.cursor, bottom.cursor};
+  *rect = OrtRect{left, top, right, bottom};
 }
 
 void FindContentBox() {

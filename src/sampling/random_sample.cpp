@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "api/ort_state.h"
+#include "sampling/column_ink.h"
 #include "sampling/line_ink.h"
 #include "sampling/resolution_length.h"
 #include "sampling/text_block.h"
@@ -37,12 +38,19 @@ struct GapProfile {
 GapProfile ProfileGaps(int32_t alongRow, int32_t begin, int32_t end, int32_t step, int32_t from,
                        int32_t to, int32_t minInk, int32_t gapLen) {
   GapProfile p;
+  // Columns are counted many at a time; the walk covers begin toward end.
+  ColumnInk columns{};
+  if (alongRow == 0) {
+    StartColumnInk(&columns, ortState.workRows, from, to, step > 0 ? begin : end + 1,
+                   step > 0 ? end - 1 : begin, minInk, step);
+  }
   bool seenInk = false;
   int32_t run = 0;
   int32_t sum = 0;
   int32_t first = 0;
   for (int32_t line = begin; step > 0 ? line < end : line > end; line += step) {
-    const int32_t count = CountLineInk(ortState.workRows, alongRow, line, from, to, minInk);
+    const int32_t count = alongRow != 0 ? CountLineInk(ortState.workRows, 1, line, from, to, minInk)
+                                        : CountColumnInk(&columns, line);
     if (count >= minInk) {
       seenInk = true;
       run = 0;

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "api/ort_state.h"
+#include "sampling/column_ink.h"
 #include "sampling/line_ink.h"
 #include "sampling/resolution_length.h"
 #include "util/allocator.h"
@@ -110,6 +111,10 @@ int32_t SelectZoneLine(OrtRect* samples, int32_t horizontal, int32_t lineNo) {
   const int32_t from = horizontal != 0 ? l : t;
   const int32_t to = horizontal != 0 ? r : b;
 
+  // Columns are counted many at a time as the walk reaches them.
+  ColumnInk columns{};
+  if (horizontal == 0) StartColumnInk(&columns, ortState.workRows, from, to, l + 1, r, minInk, -1);
+
   int32_t k = lineNo;
   int32_t blank = 0;
   int32_t inkSince = 0;  // ink lines since the last gap
@@ -118,7 +123,9 @@ int32_t SelectZoneLine(OrtRect* samples, int32_t horizontal, int32_t lineNo) {
   int32_t cur = begin;
   int32_t line = begin;
   for (; step > 0 ? line < end : line > end; line += step) {
-    const int32_t count = CountLineInk(ortState.workRows, horizontal, line, from, to, minInk);
+    const int32_t count = horizontal != 0
+                              ? CountLineInk(ortState.workRows, 1, line, from, to, minInk)
+                              : CountColumnInk(&columns, line);
     if (count >= minInk) {
       seenInk = true;
       // A lone ink line after a gap does not end it.

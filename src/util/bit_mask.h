@@ -1,7 +1,7 @@
 // BitMask: the mask of each pixel within its byte in a 1-bit row, leftmost
 // pixel in the most significant bit.
-#ifndef PGORIENT_IMAGE_BIT_MASK_H
-#define PGORIENT_IMAGE_BIT_MASK_H
+#ifndef PGORIENT_UTIL_BIT_MASK_H
+#define PGORIENT_UTIL_BIT_MASK_H
 
 #include <cstdint>
 
