@@ -53,16 +53,55 @@ std::vector<std::vector<LayoutLine>> AnalyseBlocks(TesseractModel& analyser, Pix
   return blocks;
 }
 
+// Keeps lines at least three times as long as they are thick (a line of a
+// character or two reads poorly in any turn) and, of those, at most
+// maxLines spread evenly over the page, in their blocks and order.
+std::vector<std::vector<LayoutLine>> OfferedLines(std::vector<std::vector<LayoutLine>> blocks,
+                                                  int maxLines) {
+  int total = 0;
+  for (auto& block : blocks) {
+    block.erase(std::remove_if(block.begin(), block.end(),
+                               [](const LayoutLine& line) {
+                                 return std::max(line.width, line.height) <
+                                        3 * std::min(line.width, line.height);
+                               }),
+                block.end());
+    total += static_cast<int>(block.size());
+  }
+  if (total > maxLines) {
+    int index = 0;
+    int kept = 0;
+    for (auto& block : blocks) {
+      std::vector<LayoutLine> chosen;
+      for (const LayoutLine& line : block) {
+        // Line i is kept when it is the first to reach the next of maxLines even steps.
+        if (static_cast<long>(index) * maxLines >= static_cast<long>(kept) * total) {
+          chosen.push_back(line);
+          ++kept;
+        }
+        ++index;
+      }
+      block = std::move(chosen);
+    }
+  }
+  blocks.erase(
+      std::remove_if(blocks.begin(), blocks.end(), [](const auto& b) { return b.empty(); }),
+      blocks.end());
+  return blocks;
+}
+
 }  // namespace
 
 PageLayout::PageLayout(TesseractModel& analyser, Pix* page, PackedBitmap& pageBitmap)
-    : page_(page), blocks_(AnalyseBlocks(analyser, page)) {
+    : page_(page),
+      found_(AnalyseBlocks(analyser, page)),
+      blocks_(OfferedLines(found_, kMaxOfferedLines)) {
   Publish(pageBitmap);
 }
 
 PageLayout::PageLayout(Pix* page, PackedBitmap& pageBitmap,
                        std::vector<std::vector<LayoutLine>> blocks)
-    : page_(page), blocks_(std::move(blocks)) {
+    : page_(page), found_(blocks), blocks_(std::move(blocks)) {
   Publish(pageBitmap);
 }
 
@@ -86,13 +125,13 @@ void PageLayout::Publish(PackedBitmap& pageBitmap) {
 
 int PageLayout::lineCount() const {
   int count = 0;
-  for (const auto& block : blocks_) count += static_cast<int>(block.size());
+  for (const auto& block : found_) count += static_cast<int>(block.size());
   return count;
 }
 
 std::vector<OrtZone> PageLayout::TextZones() const {
   std::vector<OrtZone> zones;
-  for (const auto& block : blocks_) {
+  for (const auto& block : found_) {
     OrtZone zone{};
     int left = block.front().left, top = block.front().top;
     int right = left + block.front().width - 1, bottom = top + block.front().height - 1;

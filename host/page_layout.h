@@ -20,6 +20,11 @@ struct LayoutLine {
 
 class PageLayout {
  public:
+  // The fallback pass reads every line it is offered (four recognitions
+  // each, and agreement ends only the current zone), so a page offers at
+  // most this many of its lines, the longer ones, spread over the page.
+  static constexpr int kMaxOfferedLines = 16;
+
   // Analyses page (1 bit) with the engine of analyser; pageBitmap is the
   // same page as a row table, which the HostLayout carries. Both must
   // outlive the layout.
@@ -31,10 +36,12 @@ class PageLayout {
 
   HostLayout* host() { return &layout_; }
   const HostLayout* host() const { return &layout_; }
-  const std::vector<std::vector<LayoutLine>>& blocks() const { return blocks_; }
-  int lineCount() const;
+  // The lines found, by block, and those offered to the fallback pass.
+  const std::vector<std::vector<LayoutLine>>& found() const { return found_; }
+  const std::vector<std::vector<LayoutLine>>& offered() const { return blocks_; }
+  int lineCount() const;  // lines found
 
-  // One zone per text block, kind 0 when most of its lines run
+  // One zone per text block found, kind 0 when most of its lines run
   // horizontally, 1 when most run vertically; inclusive rectangles.
   std::vector<OrtZone> TextZones() const;
 
@@ -48,7 +55,8 @@ class PageLayout {
   void Publish(PackedBitmap& pageBitmap);
 
   Pix* page_;
-  std::vector<std::vector<LayoutLine>> blocks_;
+  std::vector<std::vector<LayoutLine>> found_;
+  std::vector<std::vector<LayoutLine>> blocks_;  // offered
   std::vector<HostLineSet> lineSets_;
   std::vector<HostZone> zones_;
   HostLayout layout_{};

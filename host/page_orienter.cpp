@@ -98,10 +98,19 @@ PageOutcome OrientPage(ModelSet& models, Pix* page, const OrientSettings& settin
   // call goes without it; an undecided page is asked again with the layout,
   // the same samples being answered from the recognizer's memory.
   CallResult result = CallAutoOrient(param, recognizer, layout.get(), settings.thresholdMode);
+  // With the language chosen per page, the first requests may have been
+  // answered in the other language; asked again, the library meets every
+  // image read in the page's language, as with that language fixed.
+  if (recognizer.SettleLanguage())
+    result = CallAutoOrient(param, recognizer, layout.get(), settings.thresholdMode);
   if (settings.hostLayout && layout == nullptr && !Decided(result, recognizer)) {
     analyse();
     result = CallAutoOrient(param, recognizer, layout.get(), settings.thresholdMode);
   }
+  // A page still undecided may have been settled in the wrong language: it
+  // is asked once more in the other one (which read its first images already).
+  if (!Decided(result, recognizer) && recognizer.SwitchLanguage())
+    result = CallAutoOrient(param, recognizer, layout.get(), settings.thresholdMode);
 
   PageOutcome outcome;
   outcome.ms =

@@ -20,41 +20,75 @@ double MeanDistance(const std::vector<RecognizedSymbol>& symbols);
 
 class PageRecognizer {
  public:
-  // With LanguageChoice::kAuto, the first kAutoRequests requests of the page
-  // are read by both languages: each is answered by the one that reads it
-  // with the lower mean distance, and the language whose best reading was
-  // the better one is kept for the rest of the page.
+  // With LanguageChoice::kAuto, requests are read by both languages until
+  // the page's language is settled. A reading in which either language
+  // finds kEvidenceCharacters ideographs or kana is evidence, scored by the
+  // mean distance of those characters. The language is settled after the
+  // first sample (four requests) once some evidence has a mean of
+  // kClearMean or less, else after kAutoMaxRequests images; the language
+  // with the best evidence wins (without evidence, the best reading).
+  // Until then each request is answered by the language that read it better.
   static constexpr int kAutoRequests = 4;
+  static constexpr int kAutoMaxRequests = 12;
+  static constexpr int kEvidenceCharacters = 4;
+  static constexpr double kClearMean = 60.0;
+  static constexpr int kKanaCharacters = 2;
+  static constexpr double kKanaShare = 0.25;
+  // White pixels added around every image before Tesseract reads it: the
+  // library's samples end close to the ink, and the line model reads more
+  // surely with a margin (measured: fewer undecided pages).
+  static constexpr int kBorder = 10;
 
   PageRecognizer(ModelSet& models, int dpi);
 
   // Answers one request: direction 0 reads the image as a horizontal line,
   // direction 1 reads a vertical column with the vertical model, turned a
   // quarter counterclockwise as that model wants it. Returns the number of
-  // symbols reported. An image already read on this page is answered as
-  // before without reading it again, so a second AutoOrient call on the
-  // page replays the first one's samples at no cost.
+  // symbols reported. An image already read on this page in the language of
+  // the answer is answered again without reading it, so a second AutoOrient
+  // call on the page replays the first one's samples at no cost.
   int32_t Read(const RecogRequest& request);
+
+  // Settles the language now if requests have been read but it is not yet
+  // settled. True when an answer was given in the other language: a call
+  // made again then reads every request in the page's language, mostly from
+  // memory, as a call with that language fixed would have.
+  bool SettleLanguage();
+
+  // With the language chosen per page, switches to the other language,
+  // once: a page left undecided may have been settled in the wrong one.
+  // False when the language was fixed or has been switched already.
+  bool SwitchLanguage();
 
   // Requests since construction or the last ResetRequests().
   int requests() const { return requests_; }
   void ResetRequests() { requests_ = 0; }
-  // Images actually read by Tesseract on this page.
-  int readings() const { return static_cast<int>(answers_.size()); }
+  // Images Tesseract read on this page, counting each language's reading.
+  int readings() const { return readings_; }
   // The page's language once it is settled.
   std::optional<Language> language() const { return language_; }
 
  private:
-  std::vector<RecognizedSymbol> ReadWith(Language language, bool vertical, Pix* image);
-  std::vector<RecognizedSymbol> ReadImage(const RecogRequest& request);
+  using Answers = std::unordered_map<std::string, std::vector<RecognizedSymbol>>;
+
+  const std::vector<RecognizedSymbol>& Answer(const RecogRequest& request);
+  const std::vector<RecognizedSymbol>& ReadIn(Language language, const std::string& key,
+                                              const RecogRequest& request);
+  void Settle();
 
   ModelSet& models_;
   int dpi_;
   int requests_ = 0;
+  int readings_ = 0;
+  int autoRequests_ = 0;  // new images read by both languages
   std::optional<Language> language_;
-  double bestMean_[2] = {255.0, 255.0};
-  int readRequests_ = 0;
-  std::unordered_map<std::string, std::vector<RecognizedSymbol>> answers_;
+  double evidenceMean_ = 255.0;              // the best evidence's mean
+  int evidenceKana_ = 0;                     // kana in its Japanese reading
+  double evidenceKanaShare_ = 0;             // and their share of its characters
+  double fallbackMean_[2] = {255.0, 255.0};  // best reading of any kind
+  bool switched_ = false;
+  bool answered_[2] = {false, false};  // some answer given in that language
+  Answers answers_[2];                 // by language
 };
 
 }  // namespace pgorient_host

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "host_callbacks.h"
@@ -131,9 +132,22 @@ TEST(TesseractLayoutTest, FindsTheLinesOfSamplePagesAndTheirRun) {
                       page.get(), bitmap);
     EXPECT_GE(layout.lineCount(), 8) << c.file;
     int vertical = 0;
-    for (const auto& block : layout.blocks())
+    for (const auto& block : layout.found())
       for (const LayoutLine& line : block) vertical += line.vertical() ? 1 : 0;
     EXPECT_EQ(2 * vertical > layout.lineCount(), c.vertical) << c.file;
+    // The offer is bounded, holds long lines only, and is what HostLayout lists.
+    int offered = 0;
+    const auto* zones = static_cast<const HostZone*>(layout.host()->zoneList.data);
+    ASSERT_EQ(layout.host()->zoneList.count, static_cast<int32_t>(layout.offered().size()));
+    for (size_t z = 0; z < layout.offered().size(); ++z) {
+      EXPECT_EQ(zones[z].lineSet->numLines, static_cast<int32_t>(layout.offered()[z].size()));
+      for (const LayoutLine& line : layout.offered()[z]) {
+        EXPECT_GE(std::max(line.width, line.height), 3 * std::min(line.width, line.height));
+        ++offered;
+      }
+    }
+    EXPECT_GE(offered, 8) << c.file;
+    EXPECT_LE(offered, PageLayout::kMaxOfferedLines) << c.file;
     for (const OrtZone& zone : layout.TextZones()) {
       EXPECT_LE(zone.rect.left, zone.rect.right);
       EXPECT_LT(zone.rect.right, static_cast<int>(pixGetWidth(page.get())));
