@@ -28,3 +28,6 @@ target_compile_options(pgorient_eval_lib PRIVATE ${PGORIENT_WARNINGS})
 add_executable(pgorient_eval ${CMAKE_CURRENT_LIST_DIR}/pgorient_eval_main.cpp)
 target_link_libraries(pgorient_eval PRIVATE pgorient_eval_lib)
 target_compile_options(pgorient_eval PRIVATE ${PGORIENT_WARNINGS})
+
+# The tool's batch runs, debug picture and eval subcommand.
+target_link_libraries(pgorient_tool PRIVATE pgorient_eval_lib)

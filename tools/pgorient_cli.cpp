@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -13,10 +14,17 @@
 #include <vector>
 
 #include "atomic_output.h"
+#include "batch_inputs.h"
+#include "debug_picture.h"
 #include "model_set.h"
+#include "orientation_eval.h"
+#include "packed_bitmap.h"
 #include "page_orienter.h"
 #include "page_source.h"
+#include "progress_bar.h"
+#include "sample_trace.h"
 #include "turn_pix.h"
+#include "worker_pool.h"
 #include "zone_list_file.h"
 
 namespace {
@@ -35,6 +43,7 @@ struct DetectOptions {
   std::string tessdata = pgorient_host::DefaultTessdataDir();
   int dpi = 0;
   bool json = false;
+  std::string debugImage;  // detect only
 };
 
 void AddDetectOptions(CLI::App& command, DetectOptions& options) {
@@ -72,7 +81,7 @@ struct PageReport {
   pgorient_host::PageOutcome outcome;
 };
 
-void PrintReport(const PageReport& report, bool json) {
+std::string FormatReport(const PageReport& report, bool json) {
   const auto& o = report.outcome;
   const int degrees = 90 * o.orientation;
   if (json) {
@@ -90,14 +99,29 @@ void PrintReport(const PageReport& report, bool json) {
         {"dpi", report.dpi},
         {"layout_ms", static_cast<double>(static_cast<long>(o.layoutMs * 10 + 0.5)) / 10},
         {"readings", o.readings}};
-    std::cout << line.dump() << '\n';
-  } else {
-    std::printf(
-        "%s page %d: orientation %d, turn %d degrees clockwise, status %d%s, votes %d, %.0f ms\n",
-        report.file.c_str(), report.page, o.orientation, degrees, o.status,
-        o.decided ? "" : " (not decided)", o.samples, o.ms);
+    return line.dump() + "\n";
   }
+  char text[1024];
+  std::snprintf(
+      text, sizeof text,
+      "%s page %d: orientation %d, turn %d degrees clockwise, status %d%s, votes %d, %.0f ms\n",
+      report.file.c_str(), report.page, o.orientation, degrees, o.status,
+      o.decided ? "" : " (not decided)", o.samples, o.ms);
+  return text;
+}
+
+void PrintReport(const PageReport& report, bool json) {
+  std::fputs(FormatReport(report, json).c_str(), stdout);
   std::fflush(stdout);
+}
+
+// The debug picture's name for a page: OUT.png for the first page of a
+// file, OUT-pageN.png for the others.
+std::string DebugImagePath(const std::string& out, size_t page) {
+  if (page == 0) return out;
+  const size_t dot = out.find_last_of('.');
+  const std::string stem = dot == std::string::npos ? out : out.substr(0, dot);
+  return stem + "-page" + std::to_string(page) + ".png";
 }
 
 // Reads, thresholds and orients every page of one file.
@@ -137,6 +161,7 @@ class Detector {
       report.page = static_cast<int>(i);
       report.dpi = yDpi;
       report.outcome = pgorient_host::OrientPage(models_, binary.get(), settings_);
+      if (!options_.debugImage.empty()) WriteDebugImage(binary.get(), report.outcome, i);
       reports.push_back(report);
     }
     if (guessed)
@@ -147,25 +172,87 @@ class Detector {
   }
 
  private:
+  // The host does not pass its requests on yet, so the picture shows the
+  // page, its content box and the decision, without the samples.
+  void WriteDebugImage(Pix* binary, const pgorient_host::PageOutcome& outcome, size_t page) {
+    const pgorient_host::PackedBitmap bitmap = pgorient_host::PackedBitmap::FromPix(binary);
+    pgorient_host::SampleTrace trace;
+    trace.StartCall(bitmap.rows(), bitmap.width(), bitmap.height(), pixGetXRes(binary),
+                    settings_.thresholdMode);
+    pgorient_tools::WriteDebugPicture(binary, trace, outcome,
+                                      DebugImagePath(options_.debugImage, page));
+  }
+
   const DetectOptions& options_;
   pgorient_host::ModelSet models_;
   pgorient_host::OrientSettings settings_;
 };
 
-int RunDetect(const DetectOptions& options, const std::vector<std::string>& files) {
-  Detector detector(options);
+struct BatchOptions {
+  bool recursive = false;
+  int jobs = 1;
+  std::string shard;
+};
+
+// What one input file gave: its report lines, a failure, and its exit code.
+nlohmann::json DetectOneFile(Detector& detector, const DetectOptions& options,
+                             const std::string& file) {
+  std::string out, err;
   int exitCode = kExitDecided;
-  for (const std::string& file : files) {
-    try {
-      for (const PageReport& report : detector.Detect(file, nullptr)) {
-        PrintReport(report, options.json);
-        if (!report.outcome.decided && exitCode == kExitDecided) exitCode = kExitUndecided;
-      }
-    } catch (const InputError& error) {
-      std::fprintf(stderr, "pgorient: %s\n", error.what());
-      exitCode = kExitInputError;
+  try {
+    for (const PageReport& report : detector.Detect(file, nullptr)) {
+      out += FormatReport(report, options.json);
+      if (!report.outcome.decided) exitCode = kExitUndecided;
     }
+  } catch (const std::exception& error) {
+    // A page that fails is reported for its file; the batch goes on.
+    err = std::string("pgorient: ") + error.what() + "\n";
+    if (options.json)
+      out += nlohmann::ordered_json{{"file", file}, {"error", error.what()}}.dump() + "\n";
+    exitCode = kExitInputError;
   }
+  return {{"exit", exitCode}, {"out", out}, {"err", err}};
+}
+
+int RunDetect(const DetectOptions& options, const BatchOptions& batch,
+              const std::vector<std::string>& arguments) {
+  std::vector<std::string> files = pgorient_tools::ExpandInputs(arguments, batch.recursive);
+  if (!batch.shard.empty())
+    files = pgorient_tools::TakeShard(files, pgorient_tools::ParseShard(batch.shard));
+  if (!options.debugImage.empty() && files.size() != 1)
+    throw InputError("--debug-image takes exactly one input file.");
+
+  // Each worker process loads the models once and keeps them.
+  std::unique_ptr<Detector> detector;
+  int exitCode = kExitDecided;
+  pgorient_tools::ProgressBar bar(files.size(), "files", files.size() > 1);
+  pgorient_tools::WorkerPoolCalls calls;
+  calls.work = [&](size_t i) {
+    if (!detector) detector = std::make_unique<Detector>(options);
+    return DetectOneFile(*detector, options, files[i]).dump();
+  };
+  calls.lost = [&](size_t i) {
+    const std::string what = "the worker reading " + files[i] + " stopped unexpectedly.";
+    const std::string out =
+        options.json ? nlohmann::ordered_json{{"file", files[i]}, {"error", what}}.dump() + "\n"
+                     : std::string();
+    return nlohmann::json{
+        {"exit", kExitInputError}, {"out", out}, {"err", "pgorient: " + what + "\n"}}
+        .dump();
+  };
+  calls.deliver = [&](size_t, const std::string& text) {
+    const nlohmann::json result = nlohmann::json::parse(text);
+    const std::string out = result["out"], err = result["err"];
+    std::fputs(out.c_str(), stdout);
+    std::fflush(stdout);
+    if (!err.empty()) {
+      std::fputs(err.c_str(), stderr);
+      std::fflush(stderr);
+    }
+    exitCode = std::max(exitCode, result["exit"].get<int>());
+  };
+  calls.progress = [&](size_t done) { bar.Update(done); };
+  pgorient_tools::RunWorkerPool(files.size(), batch.jobs, calls);
   return exitCode;
 }
 
@@ -238,6 +325,7 @@ int main(int argc, char** argv) {
 
   DetectOptions options;
   std::vector<std::string> files;
+  BatchOptions batch;
   CLI::App* detect = app.add_subcommand(
       "detect",
       "Print each page's orientation code, the degrees to turn it clockwise, the library's status, "
@@ -246,8 +334,25 @@ int main(int argc, char** argv) {
       "in ms "
       "(layout analysis and the AutoOrient call with its recognition; models loaded, reading and "
       "thresholding not counted). Reads PNG, TIFF (every page), PBM/PGM/PPM and JPEG.");
-  detect->add_option("FILE", files, "image files")->required()->check(CLI::ExistingFile);
+  detect
+      ->add_option("FILE", files,
+                   "image files, folders (with -r) and list files (@list.txt, one path a line)")
+      ->required();
   AddDetectOptions(*detect, options);
+  detect->add_flag("-r,--recursive", batch.recursive,
+                   "read the image files in folders and their subfolders");
+  detect
+      ->add_option("-j,--jobs", batch.jobs,
+                   "worker processes, each with its own models (results stay in input order)")
+      ->check(CLI::Range(1, 256))
+      ->capture_default_str();
+  detect->add_option("--shard", batch.shard,
+                     "I/N: take only the I-th of N nearly equal parts of the sorted input "
+                     "(I from 1), to spread a large set over machines");
+  detect->add_option("--debug-image", options.debugImage,
+                     "write a PNG showing the content box, every sample with its number and four "
+                     "scores (green accepted, red rejected), the fallback pass's lines and the "
+                     "decision (one input file)");
 
   std::string in, out;
   bool force = false;
@@ -268,6 +373,16 @@ int main(int argc, char** argv) {
       ->check(CLI::Range(0, 3));
   rotate->add_flag("--force", force, "replace OUT if it exists");
 
+  pgorient_tools::EvalOptions evalOptions;
+  CLI::App* eval = app.add_subcommand(
+      "eval",
+      "Run the tool's configurations and the peer (Tesseract's own orientation detection) on the "
+      "pages of a corpus manifest and print accuracy and time per slice as Markdown tables.");
+  pgorient_tools::AddEvalOptions(*eval, evalOptions);
+  evalOptions.tessdata = options.tessdata;
+  eval->add_option("--tessdata", evalOptions.tessdata, "folder of the Tesseract language data")
+      ->capture_default_str();
+
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
@@ -282,7 +397,8 @@ int main(int argc, char** argv) {
   }
 
   try {
-    if (detect->parsed()) return RunDetect(options, files);
+    if (detect->parsed()) return RunDetect(options, batch, files);
+    if (eval->parsed()) return pgorient_tools::RunEval(evalOptions);
     if (fix->parsed()) return RunFix(options, in, out, force);
     return RunRotate(in, out, by, force);
   } catch (const std::exception& error) {

@@ -215,14 +215,145 @@ TEST(DetectTest, AnInputErrorDoesNotStopTheOtherFiles) {
   const ToolRun run =
       RunTool({"detect", "--json", scratch / "notes.txt", Sample("ja-vertical-code1.png")});
   EXPECT_EQ(run.exitCode, 2);
-  EXPECT_EQ(JsonLines(run.out).size(), 1u);
+  const std::vector<nlohmann::json> lines = JsonLines(run.out);
+  ASSERT_EQ(lines.size(), 2u) << run.out;
+  EXPECT_EQ(lines[0]["file"], scratch / "notes.txt");
+  EXPECT_TRUE(lines[0].contains("error")) << lines[0];
+  EXPECT_EQ(lines[1]["orientation"], 1);
+}
+
+// Workers finish in any order; the lines must still come in input order, a
+// file that fails must take its place with an error and not stop the rest.
+TEST(BatchTest, WorkersKeepInputOrderAndReportAFailureInItsPlace) {
+  PGORIENT_REQUIRE_TEST_DATA();
+  ScratchDir scratch;
+  WriteText(scratch / "notes.txt", "not an image\n");
+  const struct {
+    std::string file;
+    int code;  // -1: fails
+  } inputs[] = {{Sample("zh-vertical-code2.png"), 2},
+                {scratch / "notes.txt", -1},
+                {Sample("ja-vertical-code1.png"), 1},
+                {Sample("zh-horizontal-code1.png"), 1}};
+  std::string list = "# pages\n\n";
+  for (const auto& input : inputs) list += input.file + "\n";
+  WriteText(scratch / "list.txt", list);
+  for (const char* jobs : {"1", "2"}) {
+    const ToolRun run = RunTool({"detect", "--json", "-j", jobs, "@" + scratch / "list.txt"});
+    EXPECT_EQ(run.exitCode, 2) << jobs;
+    EXPECT_NE(run.err.find("notes.txt"), std::string::npos) << run.err;
+    const std::vector<nlohmann::json> lines = JsonLines(run.out);
+    ASSERT_EQ(lines.size(), std::size(inputs)) << run.out;
+    for (size_t i = 0; i < lines.size(); ++i) {
+      EXPECT_EQ(lines[i]["file"], inputs[i].file) << jobs;
+      if (inputs[i].code < 0)
+        EXPECT_TRUE(lines[i].contains("error")) << lines[i];
+      else
+        EXPECT_EQ(lines[i]["orientation"], inputs[i].code) << lines[i];
+    }
+  }
+}
+
+// Shards of one input are disjoint, cover it in sorted order, and differ in
+// size by at most one. Files that are not images keep this fast.
+TEST(BatchTest, ShardsCutTheSortedInputIntoDisjointParts) {
+  ScratchDir scratch;
+  std::vector<std::string> arguments = {"detect", "--json"};
+  for (const char* name : {"e.txt", "b.txt", "d.txt", "a.txt", "c.txt"}) {
+    WriteText(scratch / name, "x\n");
+    arguments.push_back(scratch / name);
+  }
+  arguments.push_back(scratch / "b.txt");  // given twice, read once
+  std::vector<std::string> seen;
+  std::vector<size_t> sizes;
+  for (const char* shard : {"1/3", "2/3", "3/3"}) {
+    std::vector<std::string> withShard = arguments;
+    withShard.insert(withShard.end(), {"--shard", shard});
+    const ToolRun run = RunTool(withShard);
+    EXPECT_EQ(run.exitCode, 2) << shard;
+    const std::vector<nlohmann::json> lines = JsonLines(run.out);
+    sizes.push_back(lines.size());
+    for (const nlohmann::json& line : lines) seen.push_back(line["file"]);
+  }
+  std::vector<std::string> expected;
+  for (const char* name : {"a.txt", "b.txt", "c.txt", "d.txt", "e.txt"})
+    expected.push_back(scratch / name);
+  EXPECT_EQ(seen, expected);
+  EXPECT_LE(
+      *std::max_element(sizes.begin(), sizes.end()) - *std::min_element(sizes.begin(), sizes.end()),
+      1u);
+
+  for (const char* bad : {"0/2", "3/2", "1-2"}) {
+    std::vector<std::string> withShard = arguments;
+    withShard.insert(withShard.end(), {"--shard", bad});
+    const ToolRun run = RunTool(withShard);
+    EXPECT_EQ(run.exitCode, 2) << bad;
+    EXPECT_TRUE(run.out.empty()) << bad << run.out;
+  }
+}
+
+TEST(BatchTest, ReadsFoldersOnlyWhenRecursive) {
+  PGORIENT_REQUIRE_TEST_DATA();
+  ScratchDir scratch;
+  PixPtr page = ReadPix(Sample("ja-vertical-code1.png"));
+  WritePix(page.get(), scratch / "page.png", IFF_PNG);
+  WriteText(scratch / "notes.txt", "not an image\n");  // not an image name: left out
+  const ToolRun flat = RunTool({"detect", "--json", scratch.path()});
+  EXPECT_EQ(flat.exitCode, 2);
+  EXPECT_TRUE(flat.out.empty()) << flat.out;
+  const ToolRun deep = RunTool({"detect", "--json", "-r", scratch.path()});
+  EXPECT_EQ(deep.exitCode, 0) << deep.err;
+  const std::vector<nlohmann::json> lines = JsonLines(deep.out);
+  ASSERT_EQ(lines.size(), 1u) << deep.out;
+  EXPECT_EQ(lines[0]["file"], scratch / "page.png");
+  EXPECT_EQ(lines[0]["orientation"], 1);
+}
+
+TEST(DebugImageTest, WritesAPngOfThePageAndTakesOneFileOnly) {
+  PGORIENT_REQUIRE_TEST_DATA();
+  ScratchDir scratch;
+  const std::string page = Sample("ja-vertical-code1.png");
+  const ToolRun run = RunTool({"detect", "--debug-image", scratch / "debug.png", page});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  PixPtr picture(pixRead((scratch / "debug.png").c_str()));
+  ASSERT_TRUE(picture);
+  EXPECT_EQ(pixGetInputFormat(picture.get()), IFF_PNG);
+  EXPECT_EQ(pixGetDepth(picture.get()), 32);  // coloured marks
+  EXPECT_GT(pixGetWidth(picture.get()), 100);
+
+  const ToolRun two = RunTool({"detect", "--debug-image", scratch / "two.png", page, page});
+  EXPECT_EQ(two.exitCode, 2);
+  EXPECT_NE(two.err.find("exactly one input file"), std::string::npos) << two.err;
+  EXPECT_EQ(scratch.Entries().size(), 1u);  // only debug.png
+}
+
+// The eval subcommand tallies against the manifest's codes: a page whose
+// stated code is wrong counts as a wrong answer.
+TEST(EvalTest, TalliesAnswersAgainstTheManifest) {
+  PGORIENT_REQUIRE_TEST_DATA();
+  ScratchDir scratch;
+  WriteText(scratch / "manifest.tsv",
+            "file\tcode\tslice\tdpi\tlang\tlayout\tfont\n" + Sample("ja-vertical-code1.png") +
+                "\t1\tja-vertical\t300\tjpn\tvertical\tx\n" + Sample("zh-horizontal-code1.png") +
+                "\t3\tzh-horizontal\t300\tchi_sim\thorizontal\tx\n");
+  const ToolRun run = RunTool({"eval", scratch / "manifest.tsv", "--methods", "second/fixed",
+                               "--json", scratch / "figures.json"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(run.out.find("### overall"), std::string::npos) << run.out;
+  const nlohmann::json figures = nlohmann::json::parse(ReadText(scratch / "figures.json"));
+  const nlohmann::json& overall = figures["overall"]["pgorient second/fixed"];
+  EXPECT_EQ(overall["pages"], 2);
+  EXPECT_EQ(overall["right"], 1);
+  EXPECT_EQ(overall["wrong"], 1);
+  EXPECT_EQ(figures["slices"]["zh-horizontal"]["pgorient second/fixed"]["confusion"][3][1], 1);
 }
 
 TEST(HelpTest, EveryCommandHasHelp) {
   for (const std::vector<std::string>& arguments : {std::vector<std::string>{"--help"},
                                                     {"detect", "--help"},
                                                     {"fix", "--help"},
-                                                    {"rotate", "--help"}}) {
+                                                    {"rotate", "--help"},
+                                                    {"eval", "--help"}}) {
     const ToolRun run = RunTool(arguments);
     EXPECT_EQ(run.exitCode, 0) << arguments[0];
     EXPECT_NE(run.out.find("Usage"), std::string::npos) << run.out;
