@@ -9,8 +9,9 @@ thread_local HostCallbackScope* boundScope = nullptr;
 
 }  // namespace
 
-HostCallbackScope::HostCallbackScope(PageRecognizer& recognizer, const PageLayout* layout)
-    : recognizer_(recognizer), layout_(layout), outer_(boundScope) {
+HostCallbackScope::HostCallbackScope(PageRecognizer& recognizer, const PageLayout* layout,
+                                     SampleTrace* trace)
+    : recognizer_(recognizer), layout_(layout), trace_(trace), outer_(boundScope) {
   boundScope = this;
 }
 
@@ -24,7 +25,9 @@ int32_t RecognizeForLibrary(RecogRequest* request) {
   HostCallbackScope* scope = boundScope;
   if (scope == nullptr || request == nullptr || scope->failure_) return 0;
   try {
-    return scope->recognizer_.Read(*request);
+    const int32_t result = scope->recognizer_.Read(*request);
+    if (scope->trace_ != nullptr) scope->trace_->Read(*request, scope->recognizer_.lastAnswer());
+    return result;
   } catch (...) {
     scope->failure_ = std::current_exception();
     return 0;
@@ -41,7 +44,15 @@ int32_t DrawLineForLibrary(HostLayout* layout, RecogRequest* /*page*/, int32_t z
     return 0;
   }
   try {
-    return scope->layout_->DrawLine(zoneIndex, lineIndex, *lineDesc, phase);
+    const int32_t result = scope->layout_->DrawLine(zoneIndex, lineIndex, *lineDesc, phase);
+    if (scope->trace_ != nullptr && phase == 1 && result != 0) {
+      const LayoutLine& line =
+          scope->layout_->offered()[static_cast<size_t>(zoneIndex)][static_cast<size_t>(lineIndex)];
+      scope->trace_->LineDrawn(
+          zoneIndex, lineIndex,
+          OrtRect{line.left, line.top, line.left + line.width - 1, line.top + line.height - 1});
+    }
+    return result;
   } catch (...) {
     scope->failure_ = std::current_exception();
     if (phase == 0) lineDesc->width = lineDesc->height = 0;

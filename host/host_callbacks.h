@@ -9,6 +9,7 @@
 #include "page_layout.h"
 #include "page_recognizer.h"
 #include "pgorient/pgorient.h"
+#include "sample_trace.h"
 
 namespace pgorient_host {
 
@@ -24,7 +25,9 @@ int32_t DrawLineForLibrary(HostLayout* layout, RecogRequest* page, int32_t zoneI
 // on, and RethrowFailure() raises it once AutoOrient has returned.
 class HostCallbackScope {
  public:
-  HostCallbackScope(PageRecognizer& recognizer, const PageLayout* layout);
+  // trace, when given, sees every request and every line drawn.
+  HostCallbackScope(PageRecognizer& recognizer, const PageLayout* layout,
+                    SampleTrace* trace = nullptr);
   ~HostCallbackScope();
   HostCallbackScope(const HostCallbackScope&) = delete;
   HostCallbackScope& operator=(const HostCallbackScope&) = delete;
@@ -38,6 +41,7 @@ class HostCallbackScope {
 
   PageRecognizer& recognizer_;
   const PageLayout* layout_;
+  SampleTrace* trace_;
   HostCallbackScope* outer_;
   std::exception_ptr failure_;
 };

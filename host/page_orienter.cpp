@@ -32,10 +32,12 @@ struct CallResult {
 };
 
 CallResult CallAutoOrient(OrientParam param, PageRecognizer& recognizer, const PageLayout* layout,
-                          int32_t thresholdMode) {
+                          int32_t thresholdMode, SampleTrace* trace) {
   param.layout = layout != nullptr ? const_cast<PageLayout*>(layout)->host() : nullptr;
   recognizer.ResetRequests();
-  HostCallbackScope scope(recognizer, layout);
+  if (trace != nullptr)
+    trace->StartCall(param.pageRows, param.width, param.height, param.xRes, thresholdMode);
+  HostCallbackScope scope(recognizer, layout, trace);
   const int32_t status = AutoOrient(&param, thresholdMode);
   scope.RethrowFailure();
   return {status, param.orientation};
@@ -97,20 +99,24 @@ PageOutcome OrientPage(ModelSet& models, Pix* page, const OrientSettings& settin
   // pass reads it, which runs only when sampling found no vote. So the first
   // call goes without it; an undecided page is asked again with the layout,
   // the same samples being answered from the recognizer's memory.
-  CallResult result = CallAutoOrient(param, recognizer, layout.get(), settings.thresholdMode);
+  CallResult result =
+      CallAutoOrient(param, recognizer, layout.get(), settings.thresholdMode, settings.trace);
   // With the language chosen per page, the first requests may have been
   // answered in the other language; asked again, the library meets every
   // image read in the page's language, as with that language fixed.
   if (recognizer.SettleLanguage())
-    result = CallAutoOrient(param, recognizer, layout.get(), settings.thresholdMode);
+    result =
+        CallAutoOrient(param, recognizer, layout.get(), settings.thresholdMode, settings.trace);
   if (settings.hostLayout && layout == nullptr && !Decided(result, recognizer)) {
     analyse();
-    result = CallAutoOrient(param, recognizer, layout.get(), settings.thresholdMode);
+    result =
+        CallAutoOrient(param, recognizer, layout.get(), settings.thresholdMode, settings.trace);
   }
   // A page still undecided may have been settled in the wrong language: it
   // is asked once more in the other one (which read its first images already).
   if (!Decided(result, recognizer) && recognizer.SwitchLanguage())
-    result = CallAutoOrient(param, recognizer, layout.get(), settings.thresholdMode);
+    result =
+        CallAutoOrient(param, recognizer, layout.get(), settings.thresholdMode, settings.trace);
 
   PageOutcome outcome;
   outcome.ms =
@@ -124,6 +130,12 @@ PageOutcome OrientPage(ModelSet& models, Pix* page, const OrientSettings& settin
   outcome.readings = recognizer.readings();
   outcome.language = recognizer.language();
   outcome.layoutLines = layout ? layout->lineCount() : 0;
+  if (settings.measureLibrary) {
+    const auto begin = std::chrono::steady_clock::now();
+    CallAutoOrient(param, recognizer, layout.get(), settings.thresholdMode, nullptr);
+    outcome.libraryMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
+  }
   return outcome;
 }
 

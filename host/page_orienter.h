@@ -10,6 +10,7 @@
 #include "leptonica_handles.h"
 #include "model_set.h"
 #include "pgorient/pgorient.h"
+#include "sample_trace.h"
 
 namespace pgorient_host {
 
@@ -23,6 +24,11 @@ struct OrientSettings {
   // zoneCount without zones: it seeds the sample search and bounds the
   // attempts to min(15, n + 5); 10 allows all fifteen.
   int32_t searchCount = 10;
+  // Sees the requests of every AutoOrient call (the debug picture).
+  SampleTrace* trace = nullptr;
+  // Times one more call whose answers all come from memory: the library's
+  // own share of a page's time.
+  bool measureLibrary = false;
 };
 
 struct PageOutcome {
@@ -34,6 +40,7 @@ struct PageOutcome {
   int readings = 0;         // images Tesseract read (a repeated image is read once)
   double ms = 0;            // layout analysis and the AutoOrient calls
   double layoutMs = 0;      // the layout analysis alone
+  double libraryMs = -1;    // with measureLibrary: the call with answers at once
   std::optional<Language> language;
   int layoutLines = 0;
 };

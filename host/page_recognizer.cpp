@@ -144,10 +144,12 @@ const std::vector<RecognizedSymbol>& PageRecognizer::Answer(const RecogRequest& 
 
 int32_t PageRecognizer::Read(const RecogRequest& request) {
   ++requests_;
+  lastAnswer_ = &noAnswer_;
   if (request.rows == nullptr || request.width <= 0 || request.height <= 0 ||
       request.collect == nullptr)
     return 0;
   const std::vector<RecognizedSymbol>& symbols = Answer(request);
+  lastAnswer_ = &symbols;  // map nodes stay put
   for (const RecognizedSymbol& symbol : symbols) {
     uint8_t candidate[16] = {};
     const uint16_t topChoice = symbol.code;

@@ -65,6 +65,8 @@ class PageRecognizer {
   void ResetRequests() { requests_ = 0; }
   // Images Tesseract read on this page, counting each language's reading.
   int readings() const { return readings_; }
+  // The symbols reported for the last request (empty before the first).
+  const std::vector<RecognizedSymbol>& lastAnswer() const { return *lastAnswer_; }
   // The page's language once it is settled.
   std::optional<Language> language() const { return language_; }
 
@@ -89,6 +91,8 @@ class PageRecognizer {
   bool switched_ = false;
   bool answered_[2] = {false, false};  // some answer given in that language
   Answers answers_[2];                 // by language
+  std::vector<RecognizedSymbol> noAnswer_;
+  const std::vector<RecognizedSymbol>* lastAnswer_ = &noAnswer_;
 };
 
 }  // namespace pgorient_host

@@ -19,8 +19,7 @@ add_library(pgorient_eval_lib STATIC
   ${CMAKE_CURRENT_LIST_DIR}/orientation_eval.cpp
   ${CMAKE_CURRENT_LIST_DIR}/peer_orientation.cpp
   ${CMAKE_CURRENT_LIST_DIR}/progress_bar.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/worker_pool.cpp
-  ${PROJECT_SOURCE_DIR}/host/sample_trace.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/worker_pool.cpp)
 target_include_directories(pgorient_eval_lib PUBLIC ${CMAKE_CURRENT_LIST_DIR})
 target_link_libraries(pgorient_eval_lib PUBLIC pgorient_tool_io CLI11::CLI11 nlohmann_json::nlohmann_json)
 target_compile_options(pgorient_eval_lib PRIVATE ${PGORIENT_WARNINGS})

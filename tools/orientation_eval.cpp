@@ -108,6 +108,7 @@ class Evaluator {
   nlohmann::ordered_json RunOurs(const Method& method, const ManifestRow& row, Pix* page) {
     pgorient_host::OrientSettings settings;
     settings.thresholdMode = method.thresholdMode;
+    settings.measureLibrary = true;
     if (options_.zones == "auto") settings.zoneSource = pgorient_host::ZoneSource::kAuto;
     const pgorient_host::PageOutcome outcome =
         pgorient_host::OrientPage(Models(method, row), page, settings);
@@ -116,6 +117,7 @@ class Evaluator {
                                      {"ms", outcome.ms},
                                      {"calls", outcome.requests},
                                      {"status", outcome.status}};
+    if (outcome.libraryMs >= 0) answer["library_ms"] = outcome.libraryMs;
     return answer;
   }
 

@@ -18,7 +18,6 @@
 #include "debug_picture.h"
 #include "model_set.h"
 #include "orientation_eval.h"
-#include "packed_bitmap.h"
 #include "page_orienter.h"
 #include "page_source.h"
 #include "progress_bar.h"
@@ -160,8 +159,13 @@ class Detector {
       report.file = file;
       report.page = static_cast<int>(i);
       report.dpi = yDpi;
-      report.outcome = pgorient_host::OrientPage(models_, binary.get(), settings_);
-      if (!options_.debugImage.empty()) WriteDebugImage(binary.get(), report.outcome, i);
+      pgorient_host::SampleTrace trace;
+      pgorient_host::OrientSettings settings = settings_;
+      if (!options_.debugImage.empty()) settings.trace = &trace;
+      report.outcome = pgorient_host::OrientPage(models_, binary.get(), settings);
+      if (!options_.debugImage.empty())
+        pgorient_tools::WriteDebugPicture(binary.get(), trace, report.outcome,
+                                          DebugImagePath(options_.debugImage, i));
       reports.push_back(report);
     }
     if (guessed)
@@ -172,17 +176,6 @@ class Detector {
   }
 
  private:
-  // The host does not pass its requests on yet, so the picture shows the
-  // page, its content box and the decision, without the samples.
-  void WriteDebugImage(Pix* binary, const pgorient_host::PageOutcome& outcome, size_t page) {
-    const pgorient_host::PackedBitmap bitmap = pgorient_host::PackedBitmap::FromPix(binary);
-    pgorient_host::SampleTrace trace;
-    trace.StartCall(bitmap.rows(), bitmap.width(), bitmap.height(), pixGetXRes(binary),
-                    settings_.thresholdMode);
-    pgorient_tools::WriteDebugPicture(binary, trace, outcome,
-                                      DebugImagePath(options_.debugImage, page));
-  }
-
   const DetectOptions& options_;
   pgorient_host::ModelSet models_;
   pgorient_host::OrientSettings settings_;

@@ -319,7 +319,16 @@ TEST(DebugImageTest, WritesAPngOfThePageAndTakesOneFileOnly) {
   ASSERT_TRUE(picture);
   EXPECT_EQ(pixGetInputFormat(picture.get()), IFF_PNG);
   EXPECT_EQ(pixGetDepth(picture.get()), 32);  // coloured marks
-  EXPECT_GT(pixGetWidth(picture.get()), 100);
+  // The decided page's accepted samples are drawn in green.
+  size_t green = 0;
+  for (l_int32 y = 0; y < static_cast<l_int32>(pixGetHeight(picture.get())); ++y) {
+    for (l_int32 x = 0; x < static_cast<l_int32>(pixGetWidth(picture.get())); ++x) {
+      l_int32 r = 0, g = 0, b = 0;
+      pixGetRGBPixel(picture.get(), x, y, &r, &g, &b);
+      green += (r == 0 && g == 160 && b == 0) ? 1 : 0;
+    }
+  }
+  EXPECT_GT(green, 100u);
 
   const ToolRun two = RunTool({"detect", "--debug-image", scratch / "two.png", page, page});
   EXPECT_EQ(two.exitCode, 2);
@@ -345,6 +354,11 @@ TEST(EvalTest, TalliesAnswersAgainstTheManifest) {
   EXPECT_EQ(overall["pages"], 2);
   EXPECT_EQ(overall["right"], 1);
   EXPECT_EQ(overall["wrong"], 1);
+  // The library's own share, timed on a call answered from memory, is there
+  // and below the whole page's time.
+  ASSERT_TRUE(overall.contains("library_median_ms")) << overall;
+  EXPECT_GT(overall["library_median_ms"].get<double>(), 0.0);
+  EXPECT_LT(overall["library_median_ms"].get<double>(), overall["median_ms"].get<double>());
   EXPECT_EQ(figures["slices"]["zh-horizontal"]["pgorient second/fixed"]["confusion"][3][1], 1);
 }
 
