@@ -117,6 +117,18 @@ PageOutcome OrientPage(ModelSet& models, Pix* page, const OrientSettings& settin
   if (!Decided(result, recognizer) && recognizer.SwitchLanguage())
     result =
         CallAutoOrient(param, recognizer, layout.get(), settings.thresholdMode, settings.trace);
+  // A sparse page often offers the random search no window with enough text
+  // in it; the layout's blocks, at hand by now, find its few lines.
+  if (settings.layoutZones && settings.zoneSource == ZoneSource::kNone && layout != nullptr &&
+      !Decided(result, recognizer)) {
+    zones = layout->TextZones();
+    if (!zones.empty()) {
+      param.zoneCount = static_cast<int32_t>(zones.size());
+      param.zones = zones.data();  // the library's share is measured on this call too
+      result =
+          CallAutoOrient(param, recognizer, layout.get(), settings.thresholdMode, settings.trace);
+    }
+  }
 
   PageOutcome outcome;
   outcome.ms =

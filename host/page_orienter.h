@@ -21,6 +21,9 @@ struct OrientSettings {
   ZoneSource zoneSource = ZoneSource::kNone;
   std::vector<OrtZone> givenZones;  // for ZoneSource::kGiven
   bool hostLayout = true;           // Tesseract's layout for the fallback pass
+  // Without zones: a page still undecided once the layout is at hand is
+  // asked once more with the layout's text blocks as zones.
+  bool layoutZones = true;
   // zoneCount without zones: it seeds the sample search and bounds the
   // attempts to min(15, n + 5); 10 allows all fifteen.
   int32_t searchCount = 10;
