@@ -56,5 +56,30 @@ TEST(SampleOrientationTest, FallbackPassDecidesThroughTesseractsLines) {
   }
 }
 
+// A sparse page: two short lines of a sample, the rest blank. The random
+// search finds no window with enough text in it; the text blocks of the
+// host's layout, handed over as zones, find the lines.
+TEST(SampleOrientationTest, SparsePageIsDecidedWithTheLayoutsBlocksAsZones) {
+  PGORIENT_REQUIRE_TEST_DATA();
+  PixPtr page(pixRead((pgorient_test_host::SamplesDir() + "/zh-horizontal-code1.png").c_str()));
+  ASSERT_TRUE(page);
+  const int width = pixGetWidth(page.get()), height = pixGetHeight(page.get());
+  PixPtr sparse(pixCreate(width, height, 1));
+  pixCopyResolution(sparse.get(), page.get());
+  pixRasterop(sparse.get(), width / 2, height / 3, 120, 300, PIX_SRC, page.get(), width / 2,
+              height / 3);
+
+  OrientSettings searchOnly;
+  searchOnly.layoutZones = false;
+  const PageOutcome searched =
+      OrientPage(pgorient_test_host::SharedModels(), sparse.get(), searchOnly);
+  EXPECT_FALSE(searched.decided) << "the page no longer shows the case";
+
+  const PageOutcome zoned =
+      OrientPage(pgorient_test_host::SharedModels(), sparse.get(), OrientSettings{});
+  EXPECT_TRUE(zoned.decided) << "status " << zoned.status;
+  EXPECT_EQ(zoned.orientation, 1);
+}
+
 }  // namespace
 }  // namespace pgorient_host
