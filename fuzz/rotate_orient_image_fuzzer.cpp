@@ -33,6 +33,10 @@
 #include "turn_reference.h"
 
 namespace pgorient_fuzz {
+
+using pgorient_test::PixelAt;
+using pgorient_test::RowBytes;
+using pgorient_test::TurnSource;
 namespace {
 
 constexpr int64_t kMaxBytes = 1 << 21;

@@ -97,24 +97,6 @@ bool GuardedImage::PaddingBitsClear() const {
   return true;
 }
 
-void TurnSource(int32_t width, int32_t height, int32_t rotation, int32_t i, int32_t j,
-                int32_t* srcRow, int32_t* srcPixel) {
-  switch (rotation) {
-    case 1:
-      *srcRow = height - 1 - j;
-      *srcPixel = i;
-      break;
-    case 2:
-      *srcRow = height - 1 - i;
-      *srcPixel = width - 1 - j;
-      break;
-    default:
-      *srcRow = j;
-      *srcPixel = width - 1 - i;
-      break;
-  }
-}
-
 ::testing::AssertionResult MatchesTurn(const uint8_t* const* srcRows, int32_t width, int32_t height,
                                        int32_t bitCount, int32_t rotation,
                                        const uint8_t* const* dstRows) {

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "turn_reference.h"
+
 namespace pgorient_test {
 
 // Pixel x of a row: the bit (0 or 1), the byte, or the three bytes packed as
@@ -46,11 +48,6 @@ struct GuardedImage {
  private:
   void PointRows();
 };
-
-// Source row and pixel that destination row i, pixel j of a turn by rotation
-// clockwise quarter turns of a width x height image comes from.
-void TurnSource(int32_t width, int32_t height, int32_t rotation, int32_t i, int32_t j,
-                int32_t* srcRow, int32_t* srcPixel);
 
 // Compares every destination pixel with its source pixel under the turn.
 ::testing::AssertionResult MatchesTurn(const uint8_t* const* srcRows, int32_t width, int32_t height,

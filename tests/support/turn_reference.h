@@ -1,11 +1,11 @@
-// The turn of RotateOrientImage written the plain way, one pixel at a time,
-// for the fuzzers to hold the library's kernels against.
-#ifndef PGORIENT_FUZZ_TURN_REFERENCE_H
-#define PGORIENT_FUZZ_TURN_REFERENCE_H
+// The pixel mapping of the quarter turns written the plain way, one pixel at
+// a time, for the tests and fuzzers to hold the library's kernels against.
+#ifndef PGORIENT_TESTS_TURN_REFERENCE_H
+#define PGORIENT_TESTS_TURN_REFERENCE_H
 
 #include <cstdint>
 
-namespace pgorient_fuzz {
+namespace pgorient_test {
 
 // Bytes that a row of n pixels of the depth occupies.
 inline int64_t RowBytes(int64_t n, int32_t bitCount) { return (n * bitCount + 7) / 8; }
@@ -38,6 +38,6 @@ inline void TurnSource(int32_t width, int32_t height, int32_t rotation, int32_t 
   }
 }
 
-}  // namespace pgorient_fuzz
+}  // namespace pgorient_test
 
 #endif
