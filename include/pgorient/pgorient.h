@@ -261,13 +261,23 @@ typedef struct OrientParam {
  *            pageRows null                         -> 2
  *            width or height 0 or less             -> 2
  *            xRes or yRes below 1                  -> 2
+ *            zones non-null, zoneCount -4 to -1   -> the zones are not read;
+ *                                                    29 unless the host's
+ *                                                    lines decide
+ *            zones non-null, zoneCount -5 or less -> no sampling attempt;
+ *                                                    the host's lines decide
  *          A null layout when the fallback pass is reached skips the pass.
  *          A zone that reaches outside the page is clamped to it; a zone
  *          that is empty after clamping is never sampled. No pixel outside
  *          the page is read.
  *      (5) One call at a time per process: the library's analysis state is
- *          a single block. The host's callbacks run on the calling thread,
- *          nested inside the call, and must not call AutoOrient.
+ *          a single block. A call from another thread waits until the
+ *          running call has returned; a call made from inside a host
+ *          callback of the running call is refused at once with status 2 and
+ *          orientation 0, and the running call goes on unchanged. The host's
+ *          callbacks run on the calling thread, nested inside the call; a
+ *          callback that waits for an AutoOrient call on another thread
+ *          deadlocks.
  *      (6) Samples are placed by the library's own pseudo-random generator
  *          (the classic linear congruential one, values 0 to 32767), seeded
  *          from zoneCount at the start of every call: the same input gives
