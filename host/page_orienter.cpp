@@ -9,12 +9,13 @@
 #include "packed_bitmap.h"
 #include "page_layout.h"
 #include "page_recognizer.h"
+#include "vote_replay.h"
 
 namespace pgorient_host {
 namespace {
 
 // Put into orientation before the call: the library hands the caller's own
-// value back when it decides nothing, which this tells apart from 0.
+// value back when it decides nothing and no consistency test ran.
 constexpr int32_t kUndecided = -1;
 
 Language AnalyserLanguage(const ModelSet& models) {
@@ -29,8 +30,10 @@ namespace {
 struct CallResult {
   int32_t status;
   int32_t orientation;
+  bool decided;  // the orientation is the library's decision, not a default
 };
 
+// trace is null only for the timing call, whose verdict is not looked at.
 CallResult CallAutoOrient(OrientParam param, PageRecognizer& recognizer, const PageLayout* layout,
                           int32_t thresholdMode, SampleTrace* trace) {
   param.layout = layout != nullptr ? const_cast<PageLayout*>(layout)->host() : nullptr;
@@ -40,12 +43,14 @@ CallResult CallAutoOrient(OrientParam param, PageRecognizer& recognizer, const P
   HostCallbackScope scope(recognizer, layout, trace);
   const int32_t status = AutoOrient(&param, thresholdMode);
   scope.RethrowFailure();
-  return {status, param.orientation};
-}
-
-bool Decided(const CallResult& result, const PageRecognizer& recognizer) {
-  return result.status == PGORIENT_STATUS_OK && result.orientation >= 0 &&
-         result.orientation <= 3 && recognizer.requests() > 0;
+  CallResult result{status, param.orientation, false};
+  if (trace != nullptr && status == PGORIENT_STATUS_OK && recognizer.requests() > 0) {
+    // A 0 that no agreement backs is the consistency test's "no agreement".
+    const std::optional<int> replayed =
+        ReplayDecision(AcceptedVotes(trace->samples()), param.zones != nullptr);
+    result.decided = replayed && *replayed == result.orientation;
+  }
+  return result;
 }
 
 }  // namespace
@@ -58,6 +63,8 @@ PageOutcome OrientPage(ModelSet& models, Pix* page, const OrientSettings& settin
   if (xRes <= 0 || yRes <= 0) throw std::invalid_argument("The page has no resolution.");
 
   PackedBitmap bitmap = PackedBitmap::FromPix(page);
+  SampleTrace votesOnly(false);
+  SampleTrace* trace = settings.trace != nullptr ? settings.trace : &votesOnly;
   PageRecognizer recognizer(models, yRes);
   TesseractModel& analyser = models.Get(AnalyserLanguage(models), false);
 
@@ -100,33 +107,29 @@ PageOutcome OrientPage(ModelSet& models, Pix* page, const OrientSettings& settin
   // call goes without it; an undecided page is asked again with the layout,
   // the same samples being answered from the recognizer's memory.
   CallResult result =
-      CallAutoOrient(param, recognizer, layout.get(), settings.thresholdMode, settings.trace);
+      CallAutoOrient(param, recognizer, layout.get(), settings.thresholdMode, trace);
   // With the language chosen per page, the first requests may have been
   // answered in the other language; asked again, the library meets every
   // image read in the page's language, as with that language fixed.
   if (recognizer.SettleLanguage())
-    result =
-        CallAutoOrient(param, recognizer, layout.get(), settings.thresholdMode, settings.trace);
-  if (settings.hostLayout && layout == nullptr && !Decided(result, recognizer)) {
+    result = CallAutoOrient(param, recognizer, layout.get(), settings.thresholdMode, trace);
+  if (settings.hostLayout && layout == nullptr && !result.decided) {
     analyse();
-    result =
-        CallAutoOrient(param, recognizer, layout.get(), settings.thresholdMode, settings.trace);
+    result = CallAutoOrient(param, recognizer, layout.get(), settings.thresholdMode, trace);
   }
   // A page still undecided may have been settled in the wrong language: it
   // is asked once more in the other one (which read its first images already).
-  if (!Decided(result, recognizer) && recognizer.SwitchLanguage())
-    result =
-        CallAutoOrient(param, recognizer, layout.get(), settings.thresholdMode, settings.trace);
+  if (!result.decided && recognizer.SwitchLanguage())
+    result = CallAutoOrient(param, recognizer, layout.get(), settings.thresholdMode, trace);
   // A sparse page often offers the random search no window with enough text
   // in it; the layout's blocks, at hand by now, find its few lines.
   if (settings.layoutZones && settings.zoneSource == ZoneSource::kNone && layout != nullptr &&
-      !Decided(result, recognizer)) {
+      !result.decided) {
     zones = layout->TextZones();
     if (!zones.empty()) {
       param.zoneCount = static_cast<int32_t>(zones.size());
       param.zones = zones.data();  // the library's share is measured on this call too
-      result =
-          CallAutoOrient(param, recognizer, layout.get(), settings.thresholdMode, settings.trace);
+      result = CallAutoOrient(param, recognizer, layout.get(), settings.thresholdMode, trace);
     }
   }
 
@@ -135,7 +138,7 @@ PageOutcome OrientPage(ModelSet& models, Pix* page, const OrientSettings& settin
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   outcome.layoutMs = layoutMs;
   outcome.status = result.status;
-  outcome.decided = Decided(result, recognizer);
+  outcome.decided = result.decided;
   outcome.orientation = outcome.decided ? result.orientation : 0;
   outcome.requests = recognizer.requests();
   outcome.samples = recognizer.requests() / 4;

@@ -57,6 +57,18 @@ double MeanDistance(const std::vector<RecognizedSymbol>& symbols) {
   return sum / static_cast<double>(symbols.size());
 }
 
+int32_t ReportSymbols(const RecogRequest& request, const std::vector<RecognizedSymbol>& symbols) {
+  for (const RecognizedSymbol& symbol : symbols) {
+    uint8_t candidate[16] = {};
+    const uint16_t topChoice = symbol.code;
+    std::memcpy(candidate, &topChoice, sizeof topChoice);  // the library reads host byte order
+    candidate[10] = symbol.distance;
+    request.collect(static_cast<int32_t>(symbol.code), 0, 0, 0, 0, candidate, 0, 0, 0,
+                    request.context);
+  }
+  return static_cast<int32_t>(symbols.size());
+}
+
 PageRecognizer::PageRecognizer(ModelSet& models, int dpi) : models_(models), dpi_(dpi) {
   if (models.choice() == LanguageChoice::kChineseSimplified)
     language_ = Language::kChineseSimplified;
@@ -150,15 +162,7 @@ int32_t PageRecognizer::Read(const RecogRequest& request) {
     return 0;
   const std::vector<RecognizedSymbol>& symbols = Answer(request);
   lastAnswer_ = &symbols;  // map nodes stay put
-  for (const RecognizedSymbol& symbol : symbols) {
-    uint8_t candidate[16] = {};
-    const uint16_t topChoice = symbol.code;
-    std::memcpy(candidate, &topChoice, sizeof topChoice);  // the library reads host byte order
-    candidate[10] = symbol.distance;
-    request.collect(static_cast<int32_t>(symbol.code), 0, 0, 0, 0, candidate, 0, 0, 0,
-                    request.context);
-  }
-  return static_cast<int32_t>(symbols.size());
+  return ReportSymbols(request, symbols);
 }
 
 }  // namespace pgorient_host

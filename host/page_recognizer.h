@@ -18,6 +18,10 @@ namespace pgorient_host {
 // symbol matches its own top choice; 255 for no symbol.
 double MeanDistance(const std::vector<RecognizedSymbol>& symbols);
 
+// Hands the symbols to the request's collector, each as its own top choice
+// at its distance. Returns their number.
+int32_t ReportSymbols(const RecogRequest& request, const std::vector<RecognizedSymbol>& symbols);
+
 class PageRecognizer {
  public:
   // With LanguageChoice::kAuto, requests are read by both languages until

@@ -150,7 +150,7 @@ void SampleTrace::StartCall(const uint8_t* const* pageRows, int width, int heigh
   width_ = width;
   height_ = height;
   thresholdMode_ = thresholdMode;
-  contentBox_ = ContentBoxOf(pageRows, width, height, xRes);
+  contentBox_ = locate_ ? ContentBoxOf(pageRows, width, height, xRes) : OrtRect{};
   samples_.clear();
   pendingLine_ = false;
 }
@@ -173,7 +173,7 @@ void SampleTrace::Read(const RecogRequest& request, const std::vector<Recognized
     pendingLine_ = false;
     sample.number = static_cast<int>(samples_.size());
     sample.vertical = request.direction == 1;
-    if (!sample.line && request.rows != nullptr)
+    if (!sample.line && locate_ && request.rows != nullptr)
       sample.found = LocateSample(pageRows_, width_, height_, request.rows, request.width,
                                   request.height, sample.rect);
     samples_.push_back(sample);

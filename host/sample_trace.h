@@ -46,6 +46,10 @@ OrtRect ContentBoxOf(const uint8_t* const* pageRows, int width, int height, int 
 
 class SampleTrace {
  public:
+  // Without locate, samples are not searched on the page and the content
+  // box is not worked out: only the scores and verdicts are kept.
+  explicit SampleTrace(bool locate = true) : locate_(locate) {}
+
   // A new AutoOrient call on a page: what the last one left is dropped. The
   // rows are read until the call ends.
   void StartCall(const uint8_t* const* pageRows, int width, int height, int xRes,
@@ -61,6 +65,7 @@ class SampleTrace {
   int32_t thresholdMode() const { return thresholdMode_; }
 
  private:
+  bool locate_;
   const uint8_t* const* pageRows_ = nullptr;
   int width_ = 0, height_ = 0;
   int32_t thresholdMode_ = 0;

@@ -1,0 +1,77 @@
+// Following the library's votes from the host's side.
+#include "vote_replay.h"
+
+#include <algorithm>
+
+namespace pgorient_host {
+namespace {
+
+struct Ranking {
+  int best, bestScore, second, secondScore, gap;
+};
+
+// Positions by score, lowest first; equal scores rank 1, 0, 2, 3 as the
+// library ranks them. Scores are truncated as the library truncates them.
+Ranking Rank(const Scores& s) {
+  int order[4] = {1, 0, 2, 3};
+  std::stable_sort(order, order + 4, [&](int a, int b) { return s[a] < s[b]; });
+  return {order[0], static_cast<int>(s[order[0]]), order[1], static_cast<int>(s[order[1]]),
+          static_cast<int>(s[order[2]] - s[order[1]])};
+}
+
+// The lowest position, the first of equals. With truncate, a later position
+// must lie below the integer part of the lowest so far (the two-vote rule).
+int LowestPosition(const Scores& s, bool truncate) {
+  double low = 255.0;
+  int at = 0;
+  for (int i = 0; i < 4; ++i)
+    if (s[i] < low) {
+      at = i;
+      low = truncate ? static_cast<double>(static_cast<int>(s[i])) : s[i];
+    }
+  return at;
+}
+
+}  // namespace
+
+std::optional<int> AgreedPosition(const std::vector<Scores>& votes) {
+  std::vector<Ranking> ranked;
+  for (const Scores& vote : votes) ranked.push_back(Rank(vote));
+  for (size_t a = 0; a < ranked.size(); ++a) {
+    if (ranked[a].bestScore == 255) continue;
+    for (size_t b = a + 1; b < ranked.size(); ++b)
+      if (ranked[b].best == ranked[a].best && ranked[b].bestScore != ranked[a].bestScore)
+        return ranked[a].best;
+  }
+  if (ranked.size() == 3) return std::nullopt;
+  for (const Ranking& r : ranked)
+    if (r.gap < 3 * (r.secondScore - r.bestScore) / 2) return r.best;
+  return std::nullopt;
+}
+
+std::optional<int> ReplayDecision(const std::vector<Scores>& votes, bool zonesGiven) {
+  // The result after the last consistency test: the library runs it after
+  // every vote stored once there are three.
+  std::optional<int> agreed;
+  for (size_t n = 3; n <= votes.size(); ++n)
+    agreed = AgreedPosition(std::vector<Scores>(votes.begin(), votes.begin() + n));
+
+  if (zonesGiven && votes.size() == 1) return LowestPosition(votes[0], false);
+  if (zonesGiven && votes.size() == 3 && votes[0] == votes[1] && votes[1] == votes[2])
+    return LowestPosition(votes[0], false);
+  if (votes.size() == 2) {
+    const int first = LowestPosition(votes[0], true);
+    if (first == LowestPosition(votes[1], true)) return first;
+  }
+  return agreed;
+}
+
+std::vector<Scores> AcceptedVotes(const std::vector<TracedSample>& samples) {
+  std::vector<Scores> votes;
+  for (const TracedSample& sample : samples)
+    if (sample.positions == 4 && sample.accepted)
+      votes.push_back({sample.scores[0], sample.scores[1], sample.scores[2], sample.scores[3]});
+  return votes;
+}
+
+}  // namespace pgorient_host
