@@ -22,6 +22,9 @@
 
 namespace {
 
+// The least share of CJK characters in any text put on a page.
+constexpr double kMinCjkShare = 0.7;
+
 using pgorient_host::PixPtr;
 using pgorient_tools::CorpusRandom;
 using pgorient_tools::ManifestRow;
@@ -130,7 +133,8 @@ class TextPool {
     try {
       for (std::u32string& p :
            pgorient_tools::ParagraphsFromRoff(pgorient_tools::ReadManPage(path)))
-        if (p.size() >= 20 && pgorient_tools::CjkShare(p) >= 0.7) kept.push_back(std::move(p));
+        if (p.size() >= 20 && pgorient_tools::CjkShare(p) >= kMinCjkShare)
+          kept.push_back(std::move(p));
     } catch (const std::exception&) {
       kept.clear();  // an unreadable page simply offers no text
     }
@@ -202,7 +206,14 @@ PixPtr MakeUprightPage(const Slice& slice, CorpusRandom& random, TextPool* pools
     const int lines = random.Uniform(1, vertical ? 2 : 4);
     const int length = vertical ? random.Uniform(8, std::max(9, down * 2 / 3))
                                 : across * lines - random.Uniform(0, across / 2);
-    paragraphs = {Truncated(paragraphs, static_cast<size_t>(vertical ? length : length))};
+    // The page's few words are cut from the start of the drawn text, which
+    // can be an option name or a path: they must be CJK text themselves, as
+    // every paragraph drawn is.
+    std::u32string snippet = Truncated(paragraphs, static_cast<size_t>(length));
+    for (int tries = 0; pgorient_tools::CjkShare(snippet) < kMinCjkShare && tries < 100; ++tries)
+      snippet = Truncated(pools[langIndex]->Draw(random, static_cast<size_t>(length)),
+                          static_cast<size_t>(length));
+    paragraphs = {snippet};
     if (vertical) {
       // A column per "line": cut the text into columns of the chosen length.
       std::u32string text = paragraphs[0];
