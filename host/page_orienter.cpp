@@ -106,31 +106,37 @@ PageOutcome OrientPage(ModelSet& models, Pix* page, const OrientSettings& settin
   // pass reads it, which runs only when sampling found no vote. So the first
   // call goes without it; an undecided page is asked again with the layout,
   // the same samples being answered from the recognizer's memory.
-  CallResult result =
-      CallAutoOrient(param, recognizer, layout.get(), settings.thresholdMode, trace);
+  const OrientParam* last = &param;
+  auto call = [&](const OrientParam& asked) {
+    last = &asked;
+    return CallAutoOrient(asked, recognizer, layout.get(), settings.thresholdMode, trace);
+  };
+  CallResult result = call(param);
   // With the language chosen per page, the first requests may have been
   // answered in the other language; asked again, the library meets every
   // image read in the page's language, as with that language fixed.
-  if (recognizer.SettleLanguage())
-    result = CallAutoOrient(param, recognizer, layout.get(), settings.thresholdMode, trace);
+  if (recognizer.SettleLanguage()) result = call(param);
   if (settings.hostLayout && layout == nullptr && !result.decided) {
     analyse();
-    result = CallAutoOrient(param, recognizer, layout.get(), settings.thresholdMode, trace);
+    result = call(param);
   }
-  // A page still undecided may have been settled in the wrong language: it
-  // is asked once more in the other one (which read its first images already).
-  if (!result.decided && recognizer.SwitchLanguage())
-    result = CallAutoOrient(param, recognizer, layout.get(), settings.thresholdMode, trace);
   // A sparse page often offers the random search no window with enough text
   // in it; the layout's blocks, at hand by now, find its few lines.
+  OrientParam zoned = param;
   if (settings.layoutZones && settings.zoneSource == ZoneSource::kNone && layout != nullptr &&
       !result.decided) {
     zones = layout->TextZones();
-    if (!zones.empty()) {
-      param.zoneCount = static_cast<int32_t>(zones.size());
-      param.zones = zones.data();  // the library's share is measured on this call too
-      result = CallAutoOrient(param, recognizer, layout.get(), settings.thresholdMode, trace);
-    }
+    zoned.zoneCount = static_cast<int32_t>(zones.size());
+    zoned.zones = zones.data();
+  }
+  const bool layoutZones = zoned.zones != nullptr && zoned.zoneCount > 0;
+  if (!result.decided && layoutZones) result = call(zoned);
+  // A page still undecided may have been settled in the wrong language: it
+  // is asked once more in the other one (which read its first images
+  // already), by the search and then by the layout's blocks.
+  if (!result.decided && recognizer.SwitchLanguage()) {
+    result = call(param);
+    if (!result.decided && layoutZones) result = call(zoned);
   }
 
   PageOutcome outcome;
@@ -147,7 +153,7 @@ PageOutcome OrientPage(ModelSet& models, Pix* page, const OrientSettings& settin
   outcome.layoutLines = layout ? layout->lineCount() : 0;
   if (settings.measureLibrary) {
     const auto begin = std::chrono::steady_clock::now();
-    CallAutoOrient(param, recognizer, layout.get(), settings.thresholdMode, nullptr);
+    CallAutoOrient(*last, recognizer, layout.get(), settings.thresholdMode, nullptr);
     outcome.libraryMs =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
   }

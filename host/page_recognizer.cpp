@@ -150,7 +150,9 @@ const std::vector<RecognizedSymbol>& PageRecognizer::Answer(const RecogRequest& 
   // A sample shown again tells nothing new: count the images read.
   if (readings_ != readBefore) ++autoRequests_;
   const bool clear = evidenceMean_ <= kClearMean;
-  if ((autoRequests_ >= kAutoRequests && clear) || autoRequests_ >= kAutoMaxRequests) Settle();
+  if (evidenceMean_ <= kSureMean || (autoRequests_ >= kAutoRequests && clear) ||
+      autoRequests_ >= kAutoMaxRequests)
+    Settle();
   return *readings[better];
 }
 

@@ -29,13 +29,16 @@ class PageRecognizer {
   // finds kEvidenceCharacters ideographs or kana is evidence, scored by the
   // mean distance of those characters. The language is settled after the
   // first sample (four requests) once some evidence has a mean of
-  // kClearMean or less, else after kAutoMaxRequests images; the language
-  // with the best evidence wins (without evidence, the best reading).
+  // kClearMean or less, at once for evidence of kSureMean or less (an
+  // upright page's first image mostly), else after kAutoMaxRequests images;
+  // the language with the best evidence wins (without evidence, the best
+  // reading).
   // Until then each request is answered by the language that read it better.
   static constexpr int kAutoRequests = 4;
   static constexpr int kAutoMaxRequests = 12;
   static constexpr int kEvidenceCharacters = 4;
   static constexpr double kClearMean = 60.0;
+  static constexpr double kSureMean = 30.0;
   static constexpr int kKanaCharacters = 2;
   static constexpr double kKanaShare = 0.25;
   // White pixels added around every image before Tesseract reads it: the
