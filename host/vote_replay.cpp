@@ -13,10 +13,10 @@ struct Ranking {
 // Positions by score, lowest first; equal scores rank 1, 0, 2, 3 as the
 // library ranks them. Scores are truncated as the library truncates them.
 Ranking Rank(const Scores& s) {
-  int order[4] = {1, 0, 2, 3};
-  std::stable_sort(order, order + 4, [&](int a, int b) { return s[a] < s[b]; });
-  return {order[0], static_cast<int>(s[order[0]]), order[1], static_cast<int>(s[order[1]]),
-          static_cast<int>(s[order[2]] - s[order[1]])};
+  size_t order[4] = {1, 0, 2, 3};
+  std::stable_sort(order, order + 4, [&](size_t a, size_t b) { return s[a] < s[b]; });
+  return {static_cast<int>(order[0]), static_cast<int>(s[order[0]]), static_cast<int>(order[1]),
+          static_cast<int>(s[order[1]]), static_cast<int>(s[order[2]] - s[order[1]])};
 }
 
 // The lowest position, the first of equals. With truncate, a later position
@@ -24,9 +24,9 @@ Ranking Rank(const Scores& s) {
 int LowestPosition(const Scores& s, bool truncate) {
   double low = 255.0;
   int at = 0;
-  for (int i = 0; i < 4; ++i)
+  for (size_t i = 0; i < s.size(); ++i)
     if (s[i] < low) {
-      at = i;
+      at = static_cast<int>(i);
       low = truncate ? static_cast<double>(static_cast<int>(s[i])) : s[i];
     }
   return at;
@@ -53,8 +53,11 @@ std::optional<int> ReplayDecision(const std::vector<Scores>& votes, bool zonesGi
   // The result after the last consistency test: the library runs it after
   // every vote stored once there are three.
   std::optional<int> agreed;
-  for (size_t n = 3; n <= votes.size(); ++n)
-    agreed = AgreedPosition(std::vector<Scores>(votes.begin(), votes.begin() + n));
+  std::vector<Scores> stored;
+  for (const Scores& vote : votes) {
+    stored.push_back(vote);
+    if (stored.size() >= 3) agreed = AgreedPosition(stored);
+  }
 
   if (zonesGiven && votes.size() == 1) return LowestPosition(votes[0], false);
   if (zonesGiven && votes.size() == 3 && votes[0] == votes[1] && votes[1] == votes[2])
