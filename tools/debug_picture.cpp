@@ -55,10 +55,104 @@ std::string ScoreText(double score) {
   return text;
 }
 
-std::string Label(const TracedSample& sample) {
-  std::string text = (sample.line ? "L" : "#") + std::to_string(sample.number) + " ";
-  for (int i = 0; i < 4; ++i) text += (i ? "/" : "") + ScoreText(sample.scores[i]);
+// Sample numbers as runs: 0-3,5.
+std::string NumberRuns(const std::vector<int>& numbers) {
+  std::string text;
+  for (size_t i = 0; i < numbers.size();) {
+    size_t j = i;
+    while (j + 1 < numbers.size() && numbers[j + 1] == numbers[j] + 1) ++j;
+    if (!text.empty()) text += ",";
+    text += std::to_string(numbers[i]);
+    if (j > i) text += (j == i + 1 ? "," : "-") + std::to_string(numbers[j]);
+    i = j + 1;
+  }
   return text;
+}
+
+// The library often cuts the same window again: one mark and one label for
+// every window with the same place, scores and verdict.
+struct SampleMark {
+  const TracedSample* sample;
+  std::vector<int> numbers;
+};
+
+bool SameMark(const TracedSample& a, const TracedSample& b) {
+  return a.line == b.line && a.accepted == b.accepted && a.rect.left == b.rect.left &&
+         a.rect.top == b.rect.top && a.rect.right == b.rect.right &&
+         a.rect.bottom == b.rect.bottom && std::equal(a.scores, a.scores + 4, b.scores);
+}
+
+std::vector<SampleMark> Marks(const std::vector<TracedSample>& samples) {
+  std::vector<SampleMark> marks;
+  for (const TracedSample& sample : samples) {
+    if (!sample.found) continue;
+    auto same = std::find_if(marks.begin(), marks.end(),
+                             [&](const SampleMark& m) { return SameMark(*m.sample, sample); });
+    if (same == marks.end()) {
+      marks.push_back({&sample, {sample.number}});
+    } else {
+      same->numbers.push_back(sample.number);
+    }
+  }
+  return marks;
+}
+
+std::string Label(const SampleMark& mark) {
+  std::string text = (mark.sample->line ? "L" : "#") + NumberRuns(mark.numbers) + " ";
+  for (int i = 0; i < 4; ++i) text += (i ? "/" : "") + ScoreText(mark.sample->scores[i]);
+  return text;
+}
+
+int TextWidth(L_Bmf* font, const std::string& text) {
+  l_int32 width = 0;
+  bmfGetStringWidth(font, text.c_str(), &width);
+  return width;
+}
+
+// Words of text in lines no wider than width.
+std::vector<std::string> Wrapped(L_Bmf* font, const std::string& text, int width) {
+  std::vector<std::string> lines;
+  std::string line;
+  size_t from = 0;
+  while (from < text.size()) {
+    size_t to = text.find(' ', from + 1);
+    if (to == std::string::npos) to = text.size();
+    const std::string word = text.substr(from, to - from);
+    if (!line.empty() && TextWidth(font, line + word) > width) {
+      lines.push_back(line);
+      line = word.substr(word.find_first_not_of(' '));
+    } else {
+      line += word;
+    }
+    from = to;
+  }
+  if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+
+struct Area {
+  int x, y, w, h;
+  bool Overlaps(const Area& o) const {
+    return x < o.x + o.w && o.x < x + w && y < o.y + o.h && o.y < y + h;
+  }
+};
+
+// Where a label of w x h goes for a mark at box: above it, else inside its
+// top, else below it, else lower down inside it, the first place that
+// covers no label placed before; the last tried when all do.
+Area PlaceLabel(const Area& box, int w, int h, int top, int pictureWidth, int pictureHeight,
+                const std::vector<Area>& placed) {
+  const int x = std::max(0, std::min(box.x, pictureWidth - w));
+  std::vector<int> rows = {box.y - h - 1, box.y + 1, box.y + box.h + 1};
+  for (int y = box.y + h + 1; y + h <= box.y + box.h; y += h) rows.push_back(y);
+  Area area{x, top, w, h};
+  for (int y : rows) {
+    area.y = std::max(top, std::min(y, pictureHeight - h));
+    if (std::none_of(placed.begin(), placed.end(),
+                     [&](const Area& other) { return other.Overlaps(area); }))
+      break;
+  }
+  return area;
 }
 
 std::string Headline(const pgorient_host::SampleTrace& trace,
@@ -72,6 +166,8 @@ std::string Headline(const pgorient_host::SampleTrace& trace,
   if (outcome.decided)
     std::snprintf(text, sizeof text, "code %d: turn %d deg clockwise", outcome.orientation,
                   90 * outcome.orientation);
+  else if (outcome.status == PGORIENT_STATUS_OK)
+    std::snprintf(text, sizeof text, "not decided (status 0, but the votes do not agree)");
   else
     std::snprintf(text, sizeof text, "not decided (status %d)", outcome.status);
   char detail[256];
@@ -93,47 +189,66 @@ PixPtr DrawDebugPicture(Pix* page, const pgorient_host::SampleTrace& trace,
   PixPtr gray = scale < 1.0 ? Checked(pixScaleToGray(page, s))
                             : Checked(pixConvert1To8(nullptr, page, 255, 0));
   PixPtr colour = Checked(pixConvertTo32(gray.get()));
-  // A white band above the page for the decision.
-  const int band = 64;
-  PixPtr picture = Checked(pixAddBorderGeneral(colour.get(), 0, 0, band, 0, 0xffffff00));
   BmfPtr small(bmfCreate(nullptr, 6));
   BmfPtr large(bmfCreate(nullptr, 8));
+  if (!small || !large) throw std::runtime_error("Leptonica's bitmap font is not available.");
+  const int pictureWidth = static_cast<int>(pixGetWidth(colour.get()));
+
+  // A white band above the page for the decision and the legend, its lines
+  // wrapped to the picture's width.
+  int unfound = 0;
+  for (const TracedSample& sample : trace.samples()) unfound += sample.found ? 0 : 1;
+  std::string legend =
+      "#n: sample n, Ln: fallback line n (n-m: the same window cut again), with its scores at "
+      "0/1/2/3 clockwise quarter turns (lower is better, - none)";
+  if (unfound > 0) legend += "; " + std::to_string(unfound) + " samples not located";
+  legend +=
+      ". Green: accepted sample, red: rejected sample, cyan: accepted line, orange: rejected "
+      "line, blue: content box";
+  const std::vector<std::string> headLines =
+      Wrapped(large.get(), Headline(trace, outcome), pictureWidth - 12);
+  const std::vector<std::string> legendLines = Wrapped(small.get(), legend, pictureWidth - 12);
+  const int band = 8 + static_cast<int>(headLines.size()) * large->lineheight +
+                   static_cast<int>(legendLines.size()) * small->lineheight + 8;
+  PixPtr picture = Checked(pixAddBorderGeneral(colour.get(), 0, 0, band, 0, 0xffffff00));
+  const int pictureHeight = static_cast<int>(pixGetHeight(picture.get()));
+  int baseline = 4;
+  for (const std::string& line : headLines) {
+    baseline += large->lineheight;
+    pixSetTextline(picture.get(), large.get(), line.c_str(), kText.Packed(), 6, baseline - 4,
+                   nullptr, nullptr);
+  }
+  for (const std::string& line : legendLines) {
+    baseline += small->lineheight;
+    pixSetTextline(picture.get(), small.get(), line.c_str(), kText.Packed(), 6, baseline - 3,
+                   nullptr, nullptr);
+  }
 
   DrawBox(picture.get(), trace.contentBox(), scale, band, 1, kContentBox);
-  std::vector<OrtRect> labelled;  // a rectangle sampled again gets its label lower down
-  for (const TracedSample& sample : trace.samples()) {
-    if (!sample.found) continue;
-    int repeats = 0;
-    for (const OrtRect& r : labelled)
-      repeats += r.left == sample.rect.left && r.top == sample.rect.top ? 1 : 0;
-    labelled.push_back(sample.rect);
+  const std::vector<SampleMark> marks = Marks(trace.samples());
+  for (const SampleMark& mark : marks) {
+    const TracedSample& sample = *mark.sample;
     const Colour c = sample.line ? (sample.accepted ? kLineAccepted : kLineRejected)
                                  : (sample.accepted ? kAccepted : kRejected);
     DrawBox(picture.get(), sample.rect, scale, band, 2, c);
-    if (small) {
-      const int x = static_cast<int>(sample.rect.left * scale);
-      const int y = static_cast<int>(sample.rect.top * scale) + band - 3 +
-                    (small ? small->lineheight : 12) * repeats;
-      pixSetTextline(picture.get(), small.get(), Label(sample).c_str(), c.Packed(), std::max(0, x),
-                     std::max(band + 10, y), nullptr, nullptr);
-    }
   }
-  if (large) {
-    const std::string headline = Headline(trace, outcome);
-    pixSetTextline(picture.get(), large.get(), headline.c_str(), kText.Packed(), 6, 18, nullptr,
-                   nullptr);
-    int unfound = 0;
-    for (const TracedSample& sample : trace.samples()) unfound += sample.found ? 0 : 1;
-    std::string legend =
-        "#n: sample n, Ln: fallback line n, with its scores at 0/1/2/3 clockwise quarter turns "
-        "(lower is better, - none)";
-    if (unfound > 0) legend += "; " + std::to_string(unfound) + " samples not located";
-    const std::string colours =
-        "green: accepted sample, red: rejected sample, cyan: accepted line, orange: rejected "
-        "line, blue: content box";
-    L_Bmf* font = small ? small.get() : large.get();
-    pixSetTextline(picture.get(), font, legend.c_str(), kText.Packed(), 6, 36, nullptr, nullptr);
-    pixSetTextline(picture.get(), font, colours.c_str(), kText.Packed(), 6, 52, nullptr, nullptr);
+  // Labels after all boxes, so that no box is drawn over a label.
+  std::vector<Area> placed;
+  const int labelHeight = small->lineheight;
+  for (const SampleMark& mark : marks) {
+    const TracedSample& sample = *mark.sample;
+    const Colour c = sample.line ? (sample.accepted ? kLineAccepted : kLineRejected)
+                                 : (sample.accepted ? kAccepted : kRejected);
+    const std::string text = Label(mark);
+    const Area box{static_cast<int>(sample.rect.left * scale),
+                   static_cast<int>(sample.rect.top * scale) + band,
+                   static_cast<int>((sample.rect.right - sample.rect.left + 1) * scale),
+                   static_cast<int>((sample.rect.bottom - sample.rect.top + 1) * scale)};
+    const Area area = PlaceLabel(box, TextWidth(small.get(), text), labelHeight, band, pictureWidth,
+                                 pictureHeight, placed);
+    placed.push_back(area);
+    pixSetTextline(picture.get(), small.get(), text.c_str(), c.Packed(), area.x,
+                   area.y + labelHeight - 3, nullptr, nullptr);
   }
   return picture;
 }
