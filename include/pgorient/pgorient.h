@@ -252,8 +252,14 @@ typedef struct OrientParam {
  *      (2) orientation is the number of clockwise quarter turns, 0 to 3,
  *          that bring the page upright; RotateOrientImage with that
  *          rotation rights it.
- *      (3) orientation is read on entry: a call that ends with status 0
- *          and decides nothing hands the caller's own value back.
+ *      (3) orientation is read on entry. A call that ends with status 0
+ *          but decides nothing leaves 0 in it when three or more votes
+ *          were gathered and did not agree, and hands the caller's own
+ *          value back otherwise: status 0 with orientation 0 is not by
+ *          itself "upright". The votes are the samples (or host lines)
+ *          whose four readings pass the acceptance test of the thresholds
+ *          in use, so a host that needs to tell the cases apart can follow
+ *          them from the answers it gave.
  *      (4) Bad input is answered before any work, with orientation 0 where
  *          there is a record to write:
  *            zones non-null and zoneCount 0       -> 0 (nothing sampled)
