@@ -1,6 +1,7 @@
 // Benchmarks of RotateOrientImage and TurnQuarterClockwise on an A4 page at
 // 300 dpi and on sample sizes, run beside Leptonica's pixRotateOrth and a
-// memcpy of the same bytes so that their ratios come from one run.
+// memcpy of the same bytes so that their ratios come from one run; the 1-bit
+// quarter turns also by each block kernel (kernel/NAME/...).
 #include <allheaders.h>
 #include <benchmark/benchmark.h>
 
@@ -9,9 +10,11 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "image/quarter_turn.h"
+#include "image/rotate_kernels.h"
 #include "pgorient/pgorient.h"
 
 namespace {
@@ -82,6 +85,24 @@ void RotateOrientImagePage(benchmark::State& state, Size size, int32_t bitCount,
     benchmark::ClobberMemory();
   }
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(PixelBytes(size, bitCount)));
+}
+
+// The 1-bit quarter turn that RotateOrientImage runs, by a kernel chosen here
+// rather than the fastest one the processor runs.
+void TurnBitsQuarterPage(benchmark::State& state, Size size, int32_t rotation,
+                         pgorient::BitBlockKernel kernel) {
+  if (pgorient::CanRunBitBlockKernel(kernel) == 0) {
+    state.SkipWithError("kernel not in this build or processor");
+    return;
+  }
+  const RowImage src(size, 1);
+  const RowImage dst(Turned(size, rotation), 1);
+  for (auto _ : state) {
+    pgorient::TurnBitsQuarter(src.Rows(), size.width, size.height, rotation == 1, kernel,
+                              dst.Rows());
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(PixelBytes(size, 1)));
 }
 
 struct PixDeleter {
@@ -158,6 +179,21 @@ void RegisterRotations() {
         benchmark::RegisterBenchmark(
             ("rotate/leptonica/" + peerBits + turn + SizeName(size)).c_str(), PixRotateOrthPage,
             size, peerDepth, rotation)
+            ->Unit(benchmark::kMicrosecond);
+      }
+    }
+  }
+  const std::pair<const char*, pgorient::BitBlockKernel> kernels[] = {
+      {"words", pgorient::BitBlockKernel::kWords},
+      {"sse2", pgorient::BitBlockKernel::kSse2},
+      {"avx2", pgorient::BitBlockKernel::kAvx2}};
+  for (const Size& size : kSizes) {
+    for (const auto& kernel : kernels) {
+      for (int32_t rotation = 1; rotation <= 3; rotation += 2) {
+        benchmark::RegisterBenchmark(("kernel/" + std::string(kernel.first) + "/1bit/r" +
+                                      std::to_string(rotation) + "/" + SizeName(size))
+                                         .c_str(),
+                                     TurnBitsQuarterPage, size, rotation, kernel.second)
             ->Unit(benchmark::kMicrosecond);
       }
     }

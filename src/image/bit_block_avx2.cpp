@@ -1,13 +1,11 @@
 // TurnBitBlockAvx2: the 64 x 64 bit transpose of one whole block in AVX2
-// registers. Only x86-64 builds outside Windows have it: there GCC keeps
-// 32-byte stack slots aligned.
+// registers, in the builds that bit_block_kernel.h names.
 #include "image/bit_block_avx2.h"
 
-#if defined(__GNUC__) && defined(__x86_64__) && !defined(_WIN32)
-#define PGORIENT_BIT_BLOCK_AVX2 1
-#include <immintrin.h>
+#include "image/bit_block_kernel.h"
 
-#include <atomic>
+#ifdef PGORIENT_BIT_BLOCK_AVX2
+#include <immintrin.h>
 #endif
 
 namespace pgorient {
@@ -152,52 +150,6 @@ PGORIENT_AVX2 inline void TransposeBlock(const Source source, const Sink sink) {
 
 }  // namespace
 
-namespace {
-
-// The processor's identification registers eax, ebx, ecx, edx for a leaf.
-struct CpuidRegisters {
-  unsigned r[4];
-};
-
-CpuidRegisters Cpuid(unsigned leaf, unsigned subleaf) {
-  CpuidRegisters out{};
-  __asm__("cpuid"
-          : "=a"(out.r[0]), "=b"(out.r[1]), "=c"(out.r[2]), "=d"(out.r[3])
-          : "a"(leaf), "c"(subleaf));
-  return out;
-}
-
-// Asks the processor itself: the compiler's own feature test would link a
-// load-time constructor into the library.
-bool ProcessorRunsAvx2() {
-  if (Cpuid(0, 0).r[0] < 7) return false;
-  const unsigned osSavesRegisters = 1u << 27;
-  const unsigned avx = 1u << 28;
-  if ((Cpuid(1, 0).r[2] & (osSavesRegisters | avx)) != (osSavesRegisters | avx)) return false;
-  // The system must save the SSE and AVX halves of the registers.
-  unsigned xcr0 = 0;
-  unsigned xcr0High = 0;
-  __asm__("xgetbv" : "=a"(xcr0), "=d"(xcr0High) : "c"(0));
-  if ((xcr0 & 6u) != 6u) return false;
-  return (Cpuid(7, 0).r[1] & (1u << 5)) != 0;
-}
-
-// 0 until the first question, then 1 (no) or 2 (yes). Asking costs a
-// hypervisor exit on virtual machines, so the answer is kept; threads that
-// race to ask all get the same answer.
-std::atomic<int32_t> avx2Answer{0};
-
-}  // namespace
-
-int32_t CanTurnBitBlocksAvx2() {
-  int32_t answer = avx2Answer.load(std::memory_order_relaxed);
-  if (answer == 0) {
-    answer = ProcessorRunsAvx2() ? 2 : 1;
-    avx2Answer.store(answer, std::memory_order_relaxed);
-  }
-  return answer == 2 ? 1 : 0;
-}
-
 PGORIENT_AVX2 void TurnBitBlockAvx2(const uint8_t* const* srcRows, std::size_t srcByte,
                                     uint8_t* const* dstRows, std::ptrdiff_t dstRowStep,
                                     std::size_t dstByte) {
@@ -213,8 +165,6 @@ PGORIENT_AVX2 void TransposeBitWordsAvx2(uint64_t* words) {
 }
 
 #else
-
-int32_t CanTurnBitBlocksAvx2() { return 0; }
 
 void TurnBitBlockAvx2(const uint8_t* const*, std::size_t, uint8_t* const*, std::ptrdiff_t,
                       std::size_t) {}

@@ -1,5 +1,5 @@
 // TurnBitBlockAvx2 and TransposeBitWordsAvx2: 64 x 64 bit transposes in AVX2
-// registers, for x86-64 builds on processors that have AVX2.
+// registers, for the builds and processors that CanRunBitBlockKernel names.
 #ifndef PGORIENT_IMAGE_BIT_BLOCK_AVX2_H
 #define PGORIENT_IMAGE_BIT_BLOCK_AVX2_H
 
@@ -7,9 +7,6 @@
 #include <cstdint>
 
 namespace pgorient {
-
-// 1 when this build and processor can run TurnBitBlockAvx2, else 0.
-int32_t CanTurnBitBlocksAvx2();
 
 // Reads the eight bytes at srcByte of the 64 rows srcRows[0..63] as a block
 // whose row k is srcRows[k], and writes column c of the transposed block, eight

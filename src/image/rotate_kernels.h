@@ -5,13 +5,15 @@
 
 #include <cstdint>
 
+#include "image/bit_block_kernel.h"
+
 namespace pgorient {
 
 // Quarter turn of a width x height 1-bit image, clockwise (rotation 1) or
-// counterclockwise (rotation 3), into width rows of height pixels. useAvx2
-// only where CanTurnBitBlocksAvx2() says so; both ways give the same bytes.
+// counterclockwise (rotation 3), into width rows of height pixels, by a
+// kernel that CanRunBitBlockKernel allows; all give the same bytes.
 void TurnBitsQuarter(const uint8_t* const* srcRows, int32_t width, int32_t height, bool clockwise,
-                     bool useAvx2, uint8_t* const* dstRows);
+                     BitBlockKernel kernel, uint8_t* const* dstRows);
 
 // Half turn of a 1-bit image into height rows of width pixels.
 void TurnBitsHalf(const uint8_t* const* srcRows, int32_t width, int32_t height,

@@ -2,7 +2,7 @@
 // and rotation.
 #include "image/rotate_rows.h"
 
-#include "image/bit_block_avx2.h"
+#include "image/bit_block_kernel.h"
 #include "image/rotate_kernels.h"
 
 namespace pgorient {
@@ -15,7 +15,7 @@ int32_t RotateRows(const uint8_t* const* srcRows, int32_t width, int32_t height,
     if (rotation == 2) {
       TurnBitsHalf(srcRows, width, height, dstRows);
     } else {
-      TurnBitsQuarter(srcRows, width, height, rotation == 1, CanTurnBitBlocksAvx2() != 0, dstRows);
+      TurnBitsQuarter(srcRows, width, height, rotation == 1, FastestBitBlockKernel(), dstRows);
     }
     return 1;
   }

@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "image/bit_block_avx2.h"
+#include "image/bit_block_sse2.h"
 #include "image/pixel_words.h"
 #include "image/rotate_kernels.h"
 
@@ -66,8 +67,27 @@ struct BitTurn {
 
 int32_t Clip(int32_t remaining) { return remaining < kBlock ? remaining : kBlock; }
 
+// A register kernel's two transposes; none for the word-wise one.
+struct BlockKernel {
+  void (*turnWholeBlock)(const uint8_t* const* srcRows, std::size_t srcByte,
+                         uint8_t* const* dstRows, std::ptrdiff_t dstRowStep, std::size_t dstByte);
+  void (*transposeWords)(uint64_t* words);
+};
+
+BlockKernel KernelFunctions(BitBlockKernel kernel) {
+  switch (kernel) {
+    case BitBlockKernel::kAvx2:
+      return {TurnBitBlockAvx2, TransposeBitWordsAvx2};
+    case BitBlockKernel::kSse2:
+      return {TurnBitBlockSse2, TransposeBitWordsSse2};
+    case BitBlockKernel::kWords:
+      break;
+  }
+  return {nullptr, nullptr};
+}
+
 void TurnBlock(const BitTurn turn, const uint8_t* const* bandRows, int32_t band, int32_t column,
-               bool useAvx2, uint64_t* words) {
+               const BlockKernel kernel, uint64_t* words) {
   const int32_t rowCount = Clip(turn.height - band * kBlock);
   // Rows past the image's end load as 0: they become the cleared bits past
   // the last pixel of every destination row.
@@ -80,8 +100,8 @@ void TurnBlock(const BitTurn turn, const uint8_t* const* bandRows, int32_t band,
   }
   for (int32_t k = rowCount; k < kBlock; ++k) words[k] = 0;
 
-  if (useAvx2) {
-    TransposeBitWordsAvx2(words);
+  if (kernel.transposeWords != nullptr) {
+    kernel.transposeWords(words);
   } else {
     TransposeBlock(words);
   }
@@ -108,7 +128,8 @@ void TurnBlock(const BitTurn turn, const uint8_t* const* bandRows, int32_t band,
 }  // namespace
 
 void TurnBitsQuarter(const uint8_t* const* srcRows, int32_t width, int32_t height, bool clockwise,
-                     bool useAvx2, uint8_t* const* dstRows) {
+                     BitBlockKernel kernelChoice, uint8_t* const* dstRows) {
+  const BlockKernel kernel = KernelFunctions(kernelChoice);
   // Sizes are positive; these forms cannot overflow near the 32-bit limit.
   const BitTurn turn{dstRows, width, height, (width - 1) / 8 + 1, (height - 1) / 8 + 1, clockwise};
   const int32_t bands = (height - 1) / kBlock + 1;
@@ -134,11 +155,12 @@ void TurnBitsQuarter(const uint8_t* const* srcRows, int32_t width, int32_t heigh
       const int32_t firstDstRow = clockwise ? firstPixel : width - 1 - firstPixel;
       for (int32_t b = 0; b < groupBands; ++b) {
         const int32_t band = group + b;
-        if (useAvx2 && wholeColumn && height - band * kBlock >= kBlock) {
-          TurnBitBlockAvx2(groupRows[b], static_cast<std::size_t>(column) * 8,
-                           dstRows + firstDstRow, dstRowStep, static_cast<std::size_t>(band) * 8);
+        if (kernel.turnWholeBlock != nullptr && wholeColumn && height - band * kBlock >= kBlock) {
+          kernel.turnWholeBlock(groupRows[b], static_cast<std::size_t>(column) * 8,
+                                dstRows + firstDstRow, dstRowStep,
+                                static_cast<std::size_t>(band) * 8);
         } else {
-          TurnBlock(turn, groupRows[b], band, column, useAvx2, words);
+          TurnBlock(turn, groupRows[b], band, column, kernel, words);
         }
       }
     }

@@ -1,16 +1,18 @@
-// RotateRows against the straightforward reference rotation: every size from
-// 1 x 1 to 70 x 70 and some large odd ones, every depth and rotation, byte for
-// byte. Source rows are separate blocks of their exact length, so a read past
-// a row's end is a heap overflow under the address sanitizer; destination
-// rows carry guard bytes.
+// RotateRows and each 1-bit block kernel against the straightforward reference
+// rotation: every size from 1 x 1 to 70 x 70 and some large odd ones, every
+// depth and rotation, byte for byte. Source rows are separate blocks of their exact length, so a
+// read past a row's end is a heap overflow under the address sanitizer; destination rows carry
+// guard bytes.
 #include "image/rotate_kernels.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "image/rotate_rows.h"
@@ -43,29 +45,20 @@ class ExactRows {
 };
 
 // A rotation under test, with RotateRows' arguments and result.
-using Turn = int32_t (*)(const uint8_t* const* srcRows, int32_t width, int32_t height,
-                         int32_t bitCount, int32_t rotation, uint8_t* const* dstRows);
+using Turn = std::function<int32_t(const uint8_t* const* srcRows, int32_t width, int32_t height,
+                                   int32_t bitCount, int32_t rotation, uint8_t* const* dstRows)>;
 
-// The 1-bit quarter turns without the AVX2 blocks, which RotateRows takes
-// wherever the processor has them.
-int32_t TurnBitsWithoutAvx2(const uint8_t* const* srcRows, int32_t width, int32_t height,
-                            int32_t bitCount, int32_t rotation, uint8_t* const* dstRows) {
-  if (bitCount != 1 || (rotation != 1 && rotation != 3)) return 0;
-  pgorient::TurnBitsQuarter(srcRows, width, height, rotation == 1, false, dstRows);
-  return 1;
-}
-
-::testing::AssertionResult SameAsReference(Turn turn, int32_t width, int32_t height,
-                                           int32_t bitCount, int32_t rotation, uint32_t seed) {
-  const ExactRows src(width, height, bitCount, seed);
+::testing::AssertionResult SameAsReference(const Turn& turn, const uint8_t* const* srcRows,
+                                           int32_t width, int32_t height, int32_t bitCount,
+                                           int32_t rotation) {
   const int32_t dstWidth = rotation == 2 ? width : height;
   const int32_t dstHeight = rotation == 2 ? height : width;
   // Different fills, so a byte the kernel leaves unwritten shows.
   GuardedImage want(dstWidth, dstHeight, bitCount, 0x5A);
   GuardedImage got(dstWidth, dstHeight, bitCount, 0xC3);
-  if (pgorient_test::ReferenceRotateRows(src.Rows(), width, height, bitCount, rotation,
+  if (pgorient_test::ReferenceRotateRows(srcRows, width, height, bitCount, rotation,
                                          want.rows.data()) != 1 ||
-      turn(src.Rows(), width, height, bitCount, rotation, got.rows.data()) != 1) {
+      turn(srcRows, width, height, bitCount, rotation, got.rows.data()) != 1) {
     return ::testing::AssertionFailure() << "a rotation refused the request";
   }
   if (!got.GuardsIntact()) return ::testing::AssertionFailure() << "wrote past a row's end";
@@ -82,6 +75,12 @@ int32_t TurnBitsWithoutAvx2(const uint8_t* const* srcRows, int32_t width, int32_
   return ::testing::AssertionSuccess();
 }
 
+::testing::AssertionResult SameAsReference(const Turn& turn, int32_t width, int32_t height,
+                                           int32_t bitCount, int32_t rotation, uint32_t seed) {
+  const ExactRows src(width, height, bitCount, seed);
+  return SameAsReference(turn, src.Rows(), width, height, bitCount, rotation);
+}
+
 struct Size {
   int32_t width;
   int32_t height;
@@ -94,8 +93,8 @@ std::vector<Size> SweepSizes() {
   for (int32_t w = 1; w <= 70; ++w) {
     for (int32_t h = 1; h <= 70; ++h) sizes.push_back({w, h});
   }
-  const Size large[] = {{127, 129}, {129, 127}, {257, 191}, {1001, 67},
-                        {67, 1001}, {4099, 3},  {3, 4099},  {1283, 965}};
+  const Size large[] = {{127, 129}, {129, 127}, {128, 128}, {129, 1},  {1, 129},   {257, 191},
+                        {1001, 67}, {67, 1001}, {4099, 3},  {3, 4099}, {1283, 965}};
   sizes.insert(sizes.end(), std::begin(large), std::end(large));
   return sizes;
 }
@@ -122,8 +121,70 @@ TEST(RotateKernels, MatchTheReference) {
   }
 }
 
-TEST(RotateKernels, PortableBitBlocksMatchTheReference) {
-  ExpectSameAsReference(TurnBitsWithoutAvx2, {1}, {1, 3});
+// The 1-bit quarter turns by each block kernel, not only the one RotateRows
+// picks for this processor.
+
+class BitBlockKernels : public ::testing::TestWithParam<pgorient::BitBlockKernel> {
+ protected:
+  void SetUp() override {
+    if (pgorient::CanRunBitBlockKernel(GetParam()) == 0) {
+      GTEST_SKIP() << "not in this build or processor";
+    }
+  }
+  Turn KernelTurn() const {
+    const pgorient::BitBlockKernel kernel = GetParam();
+    return [kernel](const uint8_t* const* srcRows, int32_t width, int32_t height, int32_t bitCount,
+                    int32_t rotation, uint8_t* const* dstRows) {
+      if (bitCount != 1 || (rotation != 1 && rotation != 3)) return 0;
+      pgorient::TurnBitsQuarter(srcRows, width, height, rotation == 1, kernel, dstRows);
+      return 1;
+    };
+  }
+};
+
+TEST_P(BitBlockKernels, MatchTheReference) { ExpectSameAsReference(KernelTurn(), {1}, {1, 3}); }
+
+// Destination rows whose eight-byte groups read as signalling NaNs: a kernel
+// that moved them as doubles through x87 registers (32-bit builds) would
+// quiet them.
+TEST_P(BitBlockKernels, KeepSignallingNanPatterns) {
+  const uint8_t pattern[8] = {0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0xF0, 0x7F};
+  const int32_t side = 128;  // whole blocks and edge blocks alike see them
+  for (int32_t rotation : {1, 3}) {
+    // Destination pixel j of every row is source row side - 1 - j clockwise,
+    // row j counterclockwise: whole source rows of ones or zeros.
+    std::vector<std::vector<uint8_t>> rows;
+    std::vector<const uint8_t*> srcRows;
+    for (int32_t r = 0; r < side; ++r) {
+      const int32_t j = rotation == 1 ? side - 1 - r : r;
+      const bool ink = (pattern[(j / 8) % 8] >> (7 - j % 8) & 1) != 0;
+      rows.emplace_back(side / 8, ink ? 0xFF : 0x00);
+      srcRows.push_back(rows.back().data());
+    }
+    EXPECT_TRUE(SameAsReference(KernelTurn(), srcRows.data(), side, side, 1, rotation))
+        << "rotation " << rotation;
+  }
+}
+
+std::string KernelName(const ::testing::TestParamInfo<pgorient::BitBlockKernel>& param) {
+  const char* const names[] = {"Words", "Sse2", "Avx2"};
+  return names[static_cast<int32_t>(param.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(EachKernel, BitBlockKernels,
+                         ::testing::Values(pgorient::BitBlockKernel::kWords,
+                                           pgorient::BitBlockKernel::kSse2,
+                                           pgorient::BitBlockKernel::kAvx2),
+                         KernelName);
+
+// Every x86 processor that runs these tests has SSE2: a build or feature
+// test that loses it would leave the kernel above skipped and untried.
+TEST(BitBlockKernels, Sse2RunsOnEveryX86Processor) {
+#if defined(__x86_64__) || defined(__i386__)
+  EXPECT_EQ(pgorient::CanRunBitBlockKernel(pgorient::BitBlockKernel::kSse2), 1);
+#endif
+  EXPECT_EQ(pgorient::CanRunBitBlockKernel(pgorient::BitBlockKernel::kWords), 1);
+  EXPECT_EQ(pgorient::CanRunBitBlockKernel(pgorient::FastestBitBlockKernel()), 1);
 }
 
 }  // namespace
