@@ -31,6 +31,9 @@ std::vector<std::vector<LayoutLine>> AnalyseBlocks(TesseractModel& analyser, Pix
   api.SetImage(page);
   if (pixGetXRes(page) > 0) api.SetSourceResolution(static_cast<int>(pixGetXRes(page)));
   std::unique_ptr<tesseract::PageIterator> it(api.AnalyseLayout());
+  // Specks and broken strokes of a dirty or faint scan come back as "lines"
+  // a few pixels thick; a text line is at least as thick as 5-point type.
+  const int minThickness = std::max(2, static_cast<int>(pixGetXRes(page)) * 5 / 72);
   if (it != nullptr) {
     bool inText = false;
     do {
@@ -41,7 +44,7 @@ std::vector<std::vector<LayoutLine>> AnalyseBlocks(TesseractModel& analyser, Pix
       int left = 0, top = 0, right = 0, bottom = 0;
       if (!inText || !it->BoundingBox(tesseract::RIL_TEXTLINE, &left, &top, &right, &bottom))
         continue;
-      if (right - left < 2 || bottom - top < 2) continue;
+      if (std::min(right - left, bottom - top) < minThickness) continue;
       blocks.back().push_back({left, top, right - left, bottom - top});
     } while (it->Next(tesseract::RIL_TEXTLINE));
   }
