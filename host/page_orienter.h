@@ -1,5 +1,5 @@
-// OrientPage: one AutoOrient call on a 1-bit page with Tesseract as the
-// recognizer and Tesseract's layout for the fallback pass, and what it gave.
+// OrientPage: AutoOrient calls on a 1-bit page with Tesseract as the
+// recognizer and Tesseract's layout for the fallback pass, and what they gave.
 #ifndef PGORIENT_HOST_PAGE_ORIENTER_H
 #define PGORIENT_HOST_PAGE_ORIENTER_H
 
@@ -24,6 +24,9 @@ struct OrientSettings {
   // Without zones: a page still undecided once the layout is at hand is
   // asked once more with the layout's text blocks as zones.
   bool layoutZones = true;
+  // A page still undecided after every try is tried again with its strokes
+  // thickened by a 2 x 2 dilation.
+  bool thickenedRetry = true;
   // zoneCount without zones: it seeds the sample search and bounds the
   // attempts to min(15, n + 5); 10 allows all fifteen.
   int32_t searchCount = 10;
@@ -46,6 +49,7 @@ struct PageOutcome {
   double libraryMs = -1;    // with measureLibrary: the call with answers at once
   std::optional<Language> language;
   int layoutLines = 0;
+  bool thickened = false;  // decided (or not) on the thickened page
 };
 
 // page must be 1 bit deep; its resolution is the page's (both axes > 0).

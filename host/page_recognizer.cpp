@@ -116,7 +116,11 @@ bool PageRecognizer::SwitchLanguage() {
 bool PageRecognizer::SettleLanguage() {
   if (!language_ && autoRequests_ > 0) Settle();
   if (!language_) return false;
-  return answered_[1 - static_cast<int>(*language_)];
+  // Once asked again, every answer is in the page's language.
+  bool& other = answered_[1 - static_cast<int>(*language_)];
+  const bool again = other;
+  other = false;
+  return again;
 }
 
 const std::vector<RecognizedSymbol>& PageRecognizer::Answer(const RecogRequest& request) {

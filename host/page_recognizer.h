@@ -57,9 +57,10 @@ class PageRecognizer {
   int32_t Read(const RecogRequest& request);
 
   // Settles the language now if requests have been read but it is not yet
-  // settled. True when an answer was given in the other language: a call
-  // made again then reads every request in the page's language, mostly from
-  // memory, as a call with that language fixed would have.
+  // settled. True when an answer was given in the other language since the
+  // last time it said so: a call made again then reads every request in the
+  // page's language, mostly from memory, as a call with that language fixed
+  // would have.
   bool SettleLanguage();
 
   // With the language chosen per page, switches to the other language,

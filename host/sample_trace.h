@@ -26,8 +26,14 @@ struct TracedSample {
   bool accepted = false;  // by the library's acceptance test for its kind
 };
 
-// The library's acceptance tests, recomputed with the published thresholds
-// of thresholdMode (only its low 16 bits count).
+// The published thresholds of thresholdMode (only its low 16 bits count):
+// clear, margin and best limits of the acceptance tests.
+struct AcceptanceLimits {
+  double clear, margin, best;
+};
+AcceptanceLimits LimitsOf(int32_t thresholdMode);
+
+// The library's acceptance tests, recomputed with those thresholds.
 bool SampleScoresAccepted(const double scores[4], int32_t thresholdMode);
 bool LineScoresAccepted(const double scores[4], int32_t thresholdMode);
 

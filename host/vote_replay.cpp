@@ -59,14 +59,25 @@ std::optional<int> ReplayDecision(const std::vector<Scores>& votes, bool zonesGi
     if (stored.size() >= 3) agreed = AgreedPosition(stored);
   }
 
-  if (zonesGiven && votes.size() == 1) return LowestPosition(votes[0], false);
-  if (zonesGiven && votes.size() == 3 && votes[0] == votes[1] && votes[1] == votes[2])
-    return LowestPosition(votes[0], false);
+  if (zonesGiven && RestsOnOneWindow(votes)) return LowestPosition(votes[0], false);
   if (votes.size() == 2) {
     const int first = LowestPosition(votes[0], true);
     if (first == LowestPosition(votes[1], true)) return first;
   }
   return agreed;
+}
+
+bool RestsOnOneWindow(const std::vector<Scores>& votes) {
+  return votes.size() == 1 || (votes.size() == 3 && votes[0] == votes[1] && votes[1] == votes[2]);
+}
+
+bool ClearVote(const Scores& vote, int32_t thresholdMode) {
+  const AcceptanceLimits limits = LimitsOf(thresholdMode);
+  const size_t best = static_cast<size_t>(LowestPosition(vote, false));
+  double next = 255.0;
+  for (size_t i = 0; i < vote.size(); ++i)
+    if (i != best) next = std::min(next, vote[i]);
+  return vote[best] <= limits.clear && next - vote[best] > limits.margin;
 }
 
 std::vector<Scores> AcceptedVotes(const std::vector<TracedSample>& samples) {

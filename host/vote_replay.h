@@ -29,6 +29,14 @@ std::optional<int> AgreedPosition(const std::vector<Scores>& votes);
 // only the 0 of a failed consistency test or the caller's own value.
 std::optional<int> ReplayDecision(const std::vector<Scores>& votes, bool zonesGiven);
 
+// True when a decision on these votes rests on one window only: a single
+// vote, or three exact copies of one (the library's rules for zones).
+bool RestsOnOneWindow(const std::vector<Scores>& votes);
+
+// A vote whose best score is within the clear limit and whose runner-up
+// lies more than the margin limit above it.
+bool ClearVote(const Scores& vote, int32_t thresholdMode);
+
 // The accepted samples and lines of a traced call, in the order read.
 std::vector<Scores> AcceptedVotes(const std::vector<TracedSample>& samples);
 

@@ -59,6 +59,31 @@ TEST(VoteReplayTest, FollowsTheConsistencyTestAndTheFinalRules) {
     EXPECT_EQ(ReplayDecision(c.votes, c.zones), c.decided) << c.name;
 }
 
+TEST(VoteReplayTest, OneWindowAndClearVotes) {
+  const Scores a = {61.4, 7.2, 82.5, 62.8}, b = {76.4, 7.6, 73.7, 59.1};
+  EXPECT_TRUE(RestsOnOneWindow({a}));
+  EXPECT_TRUE(RestsOnOneWindow({a, a, a}));
+  EXPECT_FALSE(RestsOnOneWindow({a, a, b}));
+  EXPECT_FALSE(RestsOnOneWindow({a, a}));
+  EXPECT_FALSE(RestsOnOneWindow({}));
+  // Second thresholds: clear up to 28, the runner-up more than 20 above.
+  const struct {
+    Scores vote;
+    int32_t thresholdMode;
+    bool clear;
+  } cases[] = {
+      {a, 0, true},
+      {{50.0, 84.0, 81.7, 124.0}, 0, false},  // accepted by the gap rule, not clear
+      {{28.0, 48.1, 90, 90}, 0, true},
+      {{28.0, 48.0, 90, 90}, 0, false},  // the margin must be exceeded
+      {{50.0, 84.0, 81.7, 124.0}, 1, false},
+      {{70.0, 120.5, 200, 200}, 1, true},  // first thresholds: 70 and 50
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(ClearVote(c.vote, c.thresholdMode), c.clear)
+        << c.vote[0] << "/" << c.vote[1] << "/" << c.vote[2] << "/" << c.vote[3];
+}
+
 // The scripted recognizer: one or two symbols per request, drawn so that
 // samples are often accepted, agree or not, and often share the integer
 // part of their best score.
