@@ -41,7 +41,10 @@ CjkReading CjkReadingOf(const std::vector<RecognizedSymbol>& symbols) {
   for (const RecognizedSymbol& symbol : symbols) {
     if (!IsCjkCharacter(symbol.code)) continue;
     ++reading.count;
-    if (symbol.code <= 0x30FF) ++reading.kana;
+    // The middle dot and the long-vowel mark are what the Japanese model
+    // reads into specks and lone strokes of any script: no sign of kana.
+    const bool mark = symbol.code == 0x30FB || symbol.code == 0x30FC;
+    if (symbol.code <= 0x30FF && !mark) ++reading.kana;
     sum += symbol.distance;
   }
   if (reading.count > 0) reading.mean = sum / reading.count;
