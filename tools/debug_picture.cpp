@@ -175,7 +175,7 @@ std::string Headline(const pgorient_host::SampleTrace& trace,
                 "  -  %zu samples, %d accepted, %d fallback lines, thresholds %s",
                 trace.samples().size(), accepted, lines,
                 (trace.thresholdMode() & 0xFFFF) != 0 ? "first (70/50/130)" : "second (28/20/50)");
-  return std::string(text) + detail;
+  return std::string(text) + (outcome.thickened ? " on the thickened page" : "") + detail;
 }
 
 }  // namespace
