@@ -113,6 +113,8 @@ bool PageRecognizer::SwitchLanguage() {
   language_ =
       *language_ == Language::kJapanese ? Language::kChineseSimplified : Language::kJapanese;
   switched_ = true;
+  // Every answer from now on is in the new language.
+  answered_[0] = answered_[1] = false;
   return true;
 }
 
