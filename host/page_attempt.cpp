@@ -123,7 +123,7 @@ CallResult PageAttempt::Run() {
   // decision counts only on a clear reading: a page left undecided is
   // better than one turned wrong.
   if (result.decided && RestsOnOneWindow(result.votes) &&
-      !ClearVote(result.votes[0], settings_.thresholdMode))
+      !ScoresClear(result.votes[0].data(), settings_.thresholdMode))
     result.decided = false;
   return result;
 }

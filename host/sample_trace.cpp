@@ -9,6 +9,15 @@
 namespace pgorient_host {
 namespace {
 
+struct Limits {
+  double clear, margin, best;
+};
+
+Limits LimitsOf(int32_t thresholdMode) {
+  if ((thresholdMode & 0xFFFF) != 0) return {70, 50, 130};
+  return {28, 20, 50};
+}
+
 int Unscored(const double scores[4]) {
   int n = 0;
   for (int i = 0; i < 4; ++i) n += scores[i] > 254.9 ? 1 : 0;
@@ -42,13 +51,8 @@ int Popcount(unsigned value) { return __builtin_popcount(value); }
 
 }  // namespace
 
-AcceptanceLimits LimitsOf(int32_t thresholdMode) {
-  if ((thresholdMode & 0xFFFF) != 0) return {70, 50, 130};
-  return {28, 20, 50};
-}
-
 bool SampleScoresAccepted(const double scores[4], int32_t thresholdMode) {
-  const AcceptanceLimits limits = LimitsOf(thresholdMode);
+  const Limits limits = LimitsOf(thresholdMode);
   if (Unscored(scores) >= 2) return false;
   double low = 0;
   const int lowest = Lowest(scores, low);
@@ -60,12 +64,19 @@ bool SampleScoresAccepted(const double scores[4], int32_t thresholdMode) {
 }
 
 bool LineScoresAccepted(const double scores[4], int32_t thresholdMode) {
-  const AcceptanceLimits limits = LimitsOf(thresholdMode);
+  const Limits limits = LimitsOf(thresholdMode);
   if (Unscored(scores) >= 2) return false;
   double low = 0;
   const int lowest = Lowest(scores, low);
   if (low > limits.best) return false;
   return NextAfter(scores, lowest) - low >= limits.margin;
+}
+
+bool ScoresClear(const double scores[4], int32_t thresholdMode) {
+  const Limits limits = LimitsOf(thresholdMode);
+  double low = 0;
+  const int lowest = Lowest(scores, low);
+  return low <= limits.clear && NextAfter(scores, lowest) - low > limits.margin;
 }
 
 bool LocateSample(const uint8_t* const* pageRows, int pageWidth, int pageHeight,

@@ -26,16 +26,13 @@ struct TracedSample {
   bool accepted = false;  // by the library's acceptance test for its kind
 };
 
-// The published thresholds of thresholdMode (only its low 16 bits count):
-// clear, margin and best limits of the acceptance tests.
-struct AcceptanceLimits {
-  double clear, margin, best;
-};
-AcceptanceLimits LimitsOf(int32_t thresholdMode);
-
-// The library's acceptance tests, recomputed with those thresholds.
+// The library's acceptance tests, recomputed with the published thresholds
+// of thresholdMode (only its low 16 bits count).
 bool SampleScoresAccepted(const double scores[4], int32_t thresholdMode);
 bool LineScoresAccepted(const double scores[4], int32_t thresholdMode);
+// Clear scores: the lowest within the clear limit, the runner-up more than
+// the margin limit above it.
+bool ScoresClear(const double scores[4], int32_t thresholdMode);
 
 // Where a sample image cut from the page lies: the sample's rows are whole
 // bytes of page rows, so it is searched at byte columns. Exact copies win;

@@ -71,15 +71,6 @@ bool RestsOnOneWindow(const std::vector<Scores>& votes) {
   return votes.size() == 1 || (votes.size() == 3 && votes[0] == votes[1] && votes[1] == votes[2]);
 }
 
-bool ClearVote(const Scores& vote, int32_t thresholdMode) {
-  const AcceptanceLimits limits = LimitsOf(thresholdMode);
-  const size_t best = static_cast<size_t>(LowestPosition(vote, false));
-  double next = 255.0;
-  for (size_t i = 0; i < vote.size(); ++i)
-    if (i != best) next = std::min(next, vote[i]);
-  return vote[best] <= limits.clear && next - vote[best] > limits.margin;
-}
-
 std::vector<Scores> AcceptedVotes(const std::vector<TracedSample>& samples) {
   std::vector<Scores> votes;
   for (const TracedSample& sample : samples)

@@ -33,10 +33,6 @@ std::optional<int> ReplayDecision(const std::vector<Scores>& votes, bool zonesGi
 // vote, or three exact copies of one (the library's rules for zones).
 bool RestsOnOneWindow(const std::vector<Scores>& votes);
 
-// A vote whose best score is within the clear limit and whose runner-up
-// lies more than the margin limit above it.
-bool ClearVote(const Scores& vote, int32_t thresholdMode);
-
 // The accepted samples and lines of a traced call, in the order read.
 std::vector<Scores> AcceptedVotes(const std::vector<TracedSample>& samples);
 

@@ -80,7 +80,7 @@ TEST(VoteReplayTest, OneWindowAndClearVotes) {
       {{70.0, 120.5, 200, 200}, 1, true},  // first thresholds: 70 and 50
   };
   for (const auto& c : cases)
-    EXPECT_EQ(ClearVote(c.vote, c.thresholdMode), c.clear)
+    EXPECT_EQ(ScoresClear(c.vote.data(), c.thresholdMode), c.clear)
         << c.vote[0] << "/" << c.vote[1] << "/" << c.vote[2] << "/" << c.vote[3];
 }
 
