@@ -34,6 +34,11 @@ constexpr Colour kLineAccepted{0, 150, 150};
 constexpr Colour kLineRejected{230, 130, 0};
 constexpr Colour kText{0, 0, 0};
 
+Colour ColourOf(const TracedSample& sample) {
+  if (sample.line) return sample.accepted ? kLineAccepted : kLineRejected;
+  return sample.accepted ? kAccepted : kRejected;
+}
+
 PixPtr Checked(Pix* pix) {
   if (pix == nullptr) throw std::runtime_error("Out of memory for the debug picture.");
   return PixPtr(pix);
@@ -228,17 +233,13 @@ PixPtr DrawDebugPicture(Pix* page, const pgorient_host::SampleTrace& trace,
   const std::vector<SampleMark> marks = Marks(trace.samples());
   for (const SampleMark& mark : marks) {
     const TracedSample& sample = *mark.sample;
-    const Colour c = sample.line ? (sample.accepted ? kLineAccepted : kLineRejected)
-                                 : (sample.accepted ? kAccepted : kRejected);
-    DrawBox(picture.get(), sample.rect, scale, band, 2, c);
+    DrawBox(picture.get(), sample.rect, scale, band, 2, ColourOf(sample));
   }
   // Labels after all boxes, so that no box is drawn over a label.
   std::vector<Area> placed;
   const int labelHeight = small->lineheight;
   for (const SampleMark& mark : marks) {
     const TracedSample& sample = *mark.sample;
-    const Colour c = sample.line ? (sample.accepted ? kLineAccepted : kLineRejected)
-                                 : (sample.accepted ? kAccepted : kRejected);
     const std::string text = Label(mark);
     const Area box{static_cast<int>(sample.rect.left * scale),
                    static_cast<int>(sample.rect.top * scale) + band,
@@ -247,7 +248,7 @@ PixPtr DrawDebugPicture(Pix* page, const pgorient_host::SampleTrace& trace,
     const Area area = PlaceLabel(box, TextWidth(small.get(), text), labelHeight, band, pictureWidth,
                                  pictureHeight, placed);
     placed.push_back(area);
-    pixSetTextline(picture.get(), small.get(), text.c_str(), c.Packed(), area.x,
+    pixSetTextline(picture.get(), small.get(), text.c_str(), ColourOf(sample).Packed(), area.x,
                    area.y + labelHeight - 3, nullptr, nullptr);
   }
   return picture;
