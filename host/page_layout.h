@@ -36,8 +36,7 @@ class PageLayout {
 
   HostLayout* host() { return &layout_; }
   const HostLayout* host() const { return &layout_; }
-  // The lines found, by block, and those offered to the fallback pass.
-  const std::vector<std::vector<LayoutLine>>& found() const { return found_; }
+  // The lines offered to the fallback pass, by block.
   const std::vector<std::vector<LayoutLine>>& offered() const { return blocks_; }
   int lineCount() const;  // lines found
 

@@ -72,7 +72,7 @@ std::string DebianPackageForModel(const std::string& model) {
 }
 
 TesseractModel::TesseractModel(const std::string& tessdataDir, const std::string& model)
-    : name_(model), api_(std::make_unique<tesseract::TessBaseAPI>()) {
+    : api_(std::make_unique<tesseract::TessBaseAPI>()) {
   const std::string file = tessdataDir + "/" + model + ".traineddata";
   if (!std::ifstream(file).good()) {
     throw std::runtime_error("Language data " + model + " is missing (no " + file +

@@ -47,12 +47,10 @@ class TesseractModel {
   // Reads line as one text line (page segmentation "single line").
   std::vector<RecognizedSymbol> ReadLine(Pix* line, int dpi);
 
-  const std::string& name() const { return name_; }
   // The underlying engine, for layout analysis of a whole page.
   tesseract::TessBaseAPI& api() { return *api_; }
 
  private:
-  std::string name_;
   std::unique_ptr<tesseract::TessBaseAPI> api_;
 };
 

@@ -112,13 +112,13 @@ stage_windows() {
 # Its figures are printed for the log, not judged (too few pages).
 stage_eval() {
   local dir=$build_root/release corpus=$build_root/eval-corpus status
-  if [[ ! -x $dir/make_corpus || ! -x $dir/pgorient_eval ]]; then
+  if [[ ! -x $dir/bin/make_corpus || ! -x $dir/bin/pgorient ]]; then
     configure_and_build release || return 1
   fi
   rm -rf "$corpus"
-  run_logged eval-corpus "$dir/make_corpus" --out "$corpus" --per-slice 1 \
+  run_logged eval-corpus "$dir/bin/make_corpus" --out "$corpus" --per-slice 1 \
     --slices zh-horizontal,ja-vertical,degraded,mixed &&
-    run_logged eval "$dir/pgorient_eval" "$corpus/manifest.tsv" -j "$jobs" \
+    run_logged eval "$dir/bin/pgorient" eval "$corpus/manifest.tsv" -j "$jobs" \
       --methods second/fixed,peer --json "$corpus/eval.json"
   status=$?
   [[ $status -eq 0 ]] && grep -A5 '^### overall' "$log_dir/eval.log" | tail -n 2

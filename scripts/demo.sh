@@ -12,7 +12,7 @@ cmake --build "$build" -j "$(nproc)"
 echo "demo: built in $build"
 
 # The tool on the shipped sample pages: each name ends in the code it should get.
-tool=$build/tools/pgorient
+tool=$build/bin/pgorient
 echo "demo: pgorient detect samples/* (the expected code is in each name)"
 status=0
 "$tool" detect "$repo"/samples/* || status=$?

@@ -3,9 +3,9 @@
 #include <cstring>
 
 #include "api/call_guard.h"
-#include "api/ort_state.h"
 #include "driver/orient_driver.h"
 #include "pgorient/pgorient.h"
+#include "state/ort_state.h"
 
 namespace pgorient {
 namespace {

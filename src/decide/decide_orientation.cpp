@@ -2,8 +2,8 @@
 // driver's status.
 #include "decide/decide_orientation.h"
 
-#include "api/ort_state.h"
 #include "decide/vote_consistency.h"
+#include "state/ort_state.h"
 
 namespace pgorient {
 

@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "api/ort_state.h"
 #include "decide/vote_summary.h"
+#include "state/ort_state.h"
 #include "util/allocator.h"
 
 namespace pgorient {

@@ -4,11 +4,11 @@
 
 #include <cstring>
 
-#include "api/ort_state.h"
+#include "decide/accept_scores.h"
 #include "decide/vote_consistency.h"
-#include "driver/accept_scores.h"
 #include "driver/fresh_scores.h"
 #include "image/dib.h"
+#include "state/ort_state.h"
 
 namespace pgorient {
 

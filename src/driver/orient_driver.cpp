@@ -3,10 +3,9 @@
 // fallback pass when no vote was collected, and the final decision.
 #include "driver/orient_driver.h"
 
-#include "api/ort_state.h"
+#include "decide/accept_scores.h"
 #include "decide/decide_orientation.h"
 #include "decide/vote_consistency.h"
-#include "driver/accept_scores.h"
 #include "driver/fresh_scores.h"
 #include "driver/host_lines.h"
 #include "driver/orient_run.h"
@@ -15,6 +14,7 @@
 #include "sampling/content_box.h"
 #include "sampling/random_sample.h"
 #include "sampling/zone_sample.h"
+#include "state/ort_state.h"
 #include "util/random.h"
 #include "util/record_array.h"
 

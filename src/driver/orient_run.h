@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
+#include "decide/orient_thresholds.h"
 #include "decide/orient_vote.h"
-#include "driver/orient_thresholds.h"
 #include "recog/recog_context.h"
 #include "util/record_array.h"
 

@@ -2,8 +2,8 @@
 // after one, two and three clockwise quarter turns, and keeps four scores.
 #include "recog/score_orientations.h"
 
-#include "api/ort_state.h"
 #include "image/quarter_turn.h"
+#include "state/ort_state.h"
 #include "util/ort_rect.h"
 
 namespace pgorient {

@@ -2,10 +2,10 @@
 // margin until each side meets a line holding enough ink.
 #include "sampling/content_box.h"
 
-#include "api/ort_state.h"
 #include "sampling/column_ink.h"
 #include "sampling/line_ink.h"
 #include "sampling/resolution_length.h"
+#include "state/ort_state.h"
 
 namespace pgorient {
 

@@ -4,11 +4,11 @@
 
 #include <limits>
 
-#include "api/ort_state.h"
 #include "sampling/column_ink.h"
 #include "sampling/line_ink.h"
 #include "sampling/resolution_length.h"
 #include "sampling/text_block.h"
+#include "state/ort_state.h"
 #include "util/ort_rect.h"
 #include "util/random.h"
 

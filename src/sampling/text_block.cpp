@@ -5,9 +5,9 @@
 #include <cstddef>
 #include <cstring>
 
-#include "api/ort_state.h"
 #include "sampling/line_ink.h"
 #include "sampling/resolution_length.h"
+#include "state/ort_state.h"
 #include "util/allocator.h"
 #include "util/ort_rect.h"
 

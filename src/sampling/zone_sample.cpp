@@ -5,10 +5,10 @@
 #include <cstddef>
 #include <cstdlib>
 
-#include "api/ort_state.h"
 #include "sampling/column_ink.h"
 #include "sampling/line_ink.h"
 #include "sampling/resolution_length.h"
+#include "state/ort_state.h"
 #include "util/allocator.h"
 #include "util/ort_rect.h"
 

@@ -10,10 +10,6 @@ namespace pgorient {
 
 inline bool IsDegenerate(const OrtRect& r) { return r.left == r.right || r.top == r.bottom; }
 
-inline bool IsAllZero(const OrtRect& r) {
-  return r.left == 0 && r.top == 0 && r.right == 0 && r.bottom == 0;
-}
-
 // Clamps r to the page 0..width-1 x 0..height-1. Returns false when nothing of
 // r lies on the page (including an inverted r); r is then left unchanged.
 inline bool ClampToPage(OrtRect* r, int32_t width, int32_t height) {

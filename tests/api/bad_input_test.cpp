@@ -8,9 +8,9 @@
 #include <cstring>
 #include <vector>
 
-#include "driver_host.h"
 #include "failing_allocator.h"
 #include "pgorient/pgorient.h"
+#include "scripted_host.h"
 
 namespace pgorient_test {
 namespace {
@@ -78,7 +78,7 @@ TEST_F(BadInput, EntryRowsAreAnsweredBeforeAnyWork) {
        0},
   };
   TestLayout layout;
-  layout.AddZone(2, {LineSpec{}});
+  layout.AddZone(2, {HostLine{}});
   for (const auto& row : rows) {
     SCOPED_TRACE(row.what);
     ResetHost();
@@ -141,7 +141,7 @@ TEST_F(BadInput, NegativeZoneCount) {
       {INT32_MIN, true, PGORIENT_STATUS_OK, 1, 4},
   };
   TestLayout layout;
-  layout.AddZone(2, {LineSpec{}, LineSpec{}});
+  layout.AddZone(2, {HostLine{}, HostLine{}});
   // One record only: reading a second would be reading past the caller's list.
   const OrtZone zone = PageZones()[0];
   for (const auto& row : rows) {
@@ -275,7 +275,7 @@ TEST_F(BadInput, OddHostLayouts) {
     SCOPED_TRACE(row.what);
     ResetHost();
     TestLayout silent;
-    silent.AddZone(2, std::vector<LineSpec>(1));
+    silent.AddZone(2, std::vector<HostLine>(1));
     HostLayout layout = *silent.Layout();
     layout.zoneList.count = row.count;
     layout.zoneList.data = row.data ? zones : nullptr;
@@ -300,7 +300,7 @@ TEST_F(BadInput, OddHostLayouts) {
 // still asked for, and the call ends without a decision.
 TEST_F(BadInput, NoRecognizer) {
   TestLayout layout;
-  layout.AddZone(2, {LineSpec{}, LineSpec{}});
+  layout.AddZone(2, {HostLine{}, HostLine{}});
   Host().layout = &layout;
   OrientParam param =
       MakeParam(StandardPage().page, PageZones().data(), 2, layout.Layout(), kCallerValue);

@@ -12,10 +12,10 @@
 #include <thread>
 #include <vector>
 
-#include "driver_host.h"
 #include "glyph_reader.h"
 #include "pgorient/pgorient.h"
 #include "reading_scene.h"
+#include "scripted_host.h"
 
 namespace pgorient_test {
 namespace {

@@ -9,11 +9,11 @@
 #include <ostream>
 #include <string>
 
-#include "driver_host.h"
 #include "failing_allocator.h"
 #include "glyph_reader.h"
 #include "pgorient/pgorient.h"
 #include "reading_scene.h"
+#include "scripted_host.h"
 
 namespace pgorient_test {
 namespace {

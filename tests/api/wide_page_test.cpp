@@ -10,8 +10,8 @@
 #include <memory>
 #include <vector>
 
-#include "driver_host.h"
 #include "pgorient/pgorient.h"
+#include "scripted_host.h"
 
 namespace pgorient_test {
 namespace {

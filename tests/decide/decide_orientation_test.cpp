@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "api/ort_state.h"
+#include "state/ort_state.h"
 #include "vote_test_support.h"
 
 namespace pgorient {

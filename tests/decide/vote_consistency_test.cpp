@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "api/ort_state.h"
 #include "decide/vote_summary.h"
 #include "failing_allocator.h"
+#include "state/ort_state.h"
 #include "vote_test_support.h"
 
 namespace pgorient {

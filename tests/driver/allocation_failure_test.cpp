@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "driver_host.h"
 #include "failing_allocator.h"
 #include "pgorient/pgorient.h"
 #include "reading_scene.h"
+#include "scripted_host.h"
 
 namespace pgorient_test {
 namespace {

@@ -4,9 +4,9 @@
 
 #include <cstring>
 
-#include "driver_host.h"
 #include "failing_allocator.h"
 #include "pgorient/pgorient.h"
+#include "scripted_host.h"
 
 namespace pgorient_test {
 namespace {
@@ -16,7 +16,7 @@ using AutoOrientEntry = DriverTest;
 TEST_F(AutoOrientEntry, EmptyZoneListEndsTheCallAtOnce) {
   OrtZone zone = ZoneAroundLines(StandardPage(), 0, 3);
   TestLayout layout;
-  layout.AddZone(2, {LineSpec{}});
+  layout.AddZone(2, {HostLine{}});
   Host().layout = &layout;
   OrientParam param = MakeParam(StandardPage().page, &zone, 0, layout.Layout(), 3);
   EXPECT_EQ(CallAutoOrient(&param, 1), PGORIENT_STATUS_OK);
@@ -34,7 +34,7 @@ TEST_F(AutoOrientEntry, EmptyZoneListEndsTheCallAtOnce) {
 
 TEST_F(AutoOrientEntry, BadInputIsAnsweredBeforeAnyWork) {
   TestLayout layout;
-  layout.AddZone(2, {LineSpec{}});
+  layout.AddZone(2, {HostLine{}});
   Host().layout = &layout;
   const struct {
     const char* what;

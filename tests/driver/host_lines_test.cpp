@@ -5,9 +5,9 @@
 #include <climits>
 #include <vector>
 
-#include "driver_host.h"
 #include "failing_allocator.h"
 #include "pgorient/pgorient.h"
+#include "scripted_host.h"
 
 namespace pgorient_test {
 namespace {
@@ -55,12 +55,12 @@ std::vector<LineKey> Joined(std::vector<LineKey> a, const std::vector<LineKey>& 
 // goes back to the allocator before the next line's size request.
 TEST_F(HostLines, WalksTheLinesOfKind2Zones) {
   TestLayout layout;
-  layout.AddZone(0, {LineSpec{}});
-  layout.AddZone(2, {LineSpec{}, LineSpec{}, LineSpec{}});
-  layout.AddZone(1, {LineSpec{}});
-  layout.AddZone(3, {LineSpec{}});
+  layout.AddZone(0, {HostLine{}});
+  layout.AddZone(2, {HostLine{}, HostLine{}, HostLine{}});
+  layout.AddZone(1, {HostLine{}});
+  layout.AddZone(3, {HostLine{}});
   layout.AddZone(2, {});
-  layout.AddZone(2, {LineSpec{}, LineSpec{}});
+  layout.AddZone(2, {HostLine{}, HostLine{}});
   int32_t status = -1;
   EXPECT_EQ(RunFallback(layout, 3, &status), 3);
   EXPECT_EQ(status, PGORIENT_STATUS_OK);
@@ -78,9 +78,9 @@ TEST_F(HostLines, WalksTheLinesOfKind2Zones) {
 
 TEST_F(HostLines, ZonesOfOtherKindsAskForNothing) {
   TestLayout layout;
-  layout.AddZone(0, {LineSpec{}});
-  layout.AddZone(1, {LineSpec{}});
-  layout.AddZone(3, {LineSpec{}});
+  layout.AddZone(0, {HostLine{}});
+  layout.AddZone(1, {HostLine{}});
+  layout.AddZone(3, {HostLine{}});
   int32_t status = -1;
   EXPECT_EQ(RunFallback(layout, 2, &status), 2);
   EXPECT_EQ(status, PGORIENT_STATUS_OK);
@@ -97,7 +97,7 @@ TEST_F(HostLines, DirectionChoosesTheRectangle) {
   for (const auto& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.direction));
     ResetHost();
-    LineSpec line;
+    HostLine line;
     line.width = 300;
     line.height = 40;
     line.direction = c.direction;
@@ -123,7 +123,7 @@ TEST_F(HostLines, DrawnSizeIsScoredButNeverBeyondTheImage) {
   } cases[] = {{200, 30, 200, 30}, {600, 80, 300, 40}, {250, 90, 250, 40}};
   for (const auto& c : cases) {
     ResetHost();
-    LineSpec line;
+    HostLine line;
     line.width = 300;
     line.height = 40;
     line.drawnWidth = c.drawnWidth;
@@ -159,12 +159,12 @@ TEST_F(HostLines, LinesWithoutUsableSizeAreSkipped) {
     SCOPED_TRACE(c.what);
     ResetHost();
     TestLayout layout;
-    LineSpec bad;
+    HostLine bad;
     bad.width = c.width;
     bad.height = c.height;
     bad.reportSize = c.reportSize;
     // The good line first, so that a skipped line cannot reuse its size.
-    layout.AddZone(2, {LineSpec{}, bad, LineSpec{}});
+    layout.AddZone(2, {HostLine{}, bad, HostLine{}});
     int32_t status = -1;
     RunFallback(layout, 0, &status);
     EXPECT_EQ(LinesAsked(),
@@ -173,7 +173,7 @@ TEST_F(HostLines, LinesWithoutUsableSizeAreSkipped) {
   }
   // A line as long as the layout's longer page side is still drawn.
   ResetHost();
-  LineSpec longest;
+  HostLine longest;
   longest.width = 3508;
   TestLayout layout;
   layout.AddZone(2, {longest});
@@ -199,13 +199,13 @@ TEST_F(HostLines, LinesWithoutPixelsAreNotJudged) {
     SCOPED_TRACE(c.what);
     ResetHost();
     Host().script = {{200, 10, 200, 200}};
-    LineSpec empty;
+    HostLine empty;
     empty.width = c.width;
     empty.height = c.height;
     empty.drawnWidth = c.drawnWidth;
     empty.drawnHeight = c.drawnHeight;
     TestLayout layout;
-    layout.AddZone(2, {LineSpec{}, empty});
+    layout.AddZone(2, {HostLine{}, empty});
     int32_t status = -1;
     // One vote without zones decides nothing: the caller's value comes
     // back. Two equal votes would have decided 1.
@@ -218,8 +218,8 @@ TEST_F(HostLines, LinesWithoutPixelsAreNotJudged) {
 // Agreement at line 5 of the first zone ends that zone's lines, not the walk.
 TEST_F(HostLines, AgreementEndsOnlyTheCurrentZone) {
   TestLayout layout;
-  layout.AddZone(2, std::vector<LineSpec>(10));
-  layout.AddZone(2, std::vector<LineSpec>(2));
+  layout.AddZone(2, std::vector<HostLine>(10));
+  layout.AddZone(2, std::vector<HostLine>(2));
   // Lines 3 and 5 agree on position 1 (best scores 20 and 30); in the next
   // zone, line 1's vote is stored and the agreement is found again.
   Host().script = {kNoAnswer,           kNoAnswer,           kNoAnswer, {200, 20, 200, 200},
@@ -246,8 +246,8 @@ TEST_F(HostLines, ExhaustedMemoryEndsOnlyTheCurrentZone) {
     SCOPED_TRACE(c.what);
     ResetHost();
     TestLayout layout;
-    layout.AddZone(2, std::vector<LineSpec>(4));
-    layout.AddZone(2, std::vector<LineSpec>(2));
+    layout.AddZone(2, std::vector<HostLine>(4));
+    layout.AddZone(2, std::vector<HostLine>(2));
     std::vector<ScriptedScores> script = {{10, 200, 200, 200}, kNoAnswer, kNoAnswer, kNoAnswer};
     Host().script = script;
     int32_t status = -1;
@@ -271,7 +271,7 @@ TEST_F(HostLines, ExhaustedMemoryEndsOnlyTheCurrentZone) {
 
 TEST_F(HostLines, MissingCallbackOrLayoutSkipsThePass) {
   TestLayout layout;
-  layout.AddZone(2, {LineSpec{}});
+  layout.AddZone(2, {HostLine{}});
   Host().layout = &layout;
   Host().script = {{10, 200, 200, 200}};
   OrientParam param = MakeParam(StandardPage().page, nullptr, kNoAttempts, layout.Layout(), 3);

@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "driver_host.h"
 #include "failing_allocator.h"
 #include "pgorient/pgorient.h"
+#include "scripted_host.h"
 
 namespace pgorient_test {
 namespace {
@@ -50,7 +50,7 @@ TEST_F(OrientDriver, AttemptBounds) {
 // No attempt at all: the fallback pass runs at once and its lines decide.
 TEST_F(OrientDriver, NoAttemptGoesStraightToTheHostLines) {
   TestLayout layout;
-  layout.AddZone(2, {LineSpec{}, LineSpec{}});
+  layout.AddZone(2, {HostLine{}, HostLine{}});
   Host().layout = &layout;
   Host().script = {{200, 200, 200, 10}, {200, 200, 200, 20}};
   OrientParam param = MakeParam(StandardPage().page, nullptr, -5, layout.Layout(), 1);
@@ -134,7 +134,7 @@ TEST_F(OrientDriver, ZonesAreSampledByAreaThenByLine) {
 
 TEST_F(OrientDriver, ZonesWithNothingToSampleEndAtOnce) {
   TestLayout layout;
-  layout.AddZone(2, {LineSpec{}});
+  layout.AddZone(2, {HostLine{}});
   Host().layout = &layout;
   std::vector<OrtZone> zones = LineZones(3);
   for (OrtZone& z : zones) z.kind = 2;

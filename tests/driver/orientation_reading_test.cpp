@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "driver_host.h"
 #include "pgorient/pgorient.h"
 #include "reading_scene.h"
+#include "scripted_host.h"
 
 namespace pgorient_test {
 namespace {

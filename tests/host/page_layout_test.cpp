@@ -131,12 +131,9 @@ TEST(TesseractLayoutTest, FindsTheLinesOfSamplePagesAndTheirRun) {
     PageLayout layout(pgorient_test_host::SharedModels().Get(Language::kChineseSimplified, false),
                       page.get(), bitmap);
     EXPECT_GE(layout.lineCount(), 8) << c.file;
-    int vertical = 0;
-    for (const auto& block : layout.found())
-      for (const LayoutLine& line : block) vertical += line.vertical() ? 1 : 0;
-    EXPECT_EQ(2 * vertical > layout.lineCount(), c.vertical) << c.file;
-    // The offer is bounded, holds long lines only, and is what HostLayout lists.
-    int offered = 0;
+    // The offer is bounded, holds long lines only, runs as the page's lines
+    // run, and is what HostLayout lists.
+    int offered = 0, vertical = 0;
     const auto* zones = static_cast<const HostZone*>(layout.host()->zoneList.data);
     ASSERT_EQ(layout.host()->zoneList.count, static_cast<int32_t>(layout.offered().size()));
     for (size_t z = 0; z < layout.offered().size(); ++z) {
@@ -144,9 +141,11 @@ TEST(TesseractLayoutTest, FindsTheLinesOfSamplePagesAndTheirRun) {
       for (const LayoutLine& line : layout.offered()[z]) {
         EXPECT_GE(std::max(line.width, line.height), 3 * std::min(line.width, line.height));
         ++offered;
+        vertical += line.vertical() ? 1 : 0;
       }
     }
     EXPECT_GE(offered, 8) << c.file;
+    EXPECT_EQ(2 * vertical > offered, c.vertical) << c.file;
     EXPECT_LE(offered, PageLayout::kMaxOfferedLines) << c.file;
     for (const OrtZone& zone : layout.TextZones()) {
       EXPECT_LE(zone.rect.left, zone.rect.right);

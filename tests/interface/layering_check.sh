@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Keeps the library's includes to its layering, lowest first:
-#   util <- api state <- image <- sampling
-#                        image <- decide <- recog <- driver <- api entry
+#   util <- state <- image <- sampling
+#                    image <- decide <- recog <- driver <- api
 # and keeps src/ and the public header free of headers from outside the C and
 # C++ standard libraries and the project.
 # Usage: layering_check.sh ROOT (the directory holding src/ and include/).
@@ -10,13 +10,10 @@ set -euo pipefail
 root=${1:?usage: layering_check.sh ROOT}
 [[ -d $root/src ]] || { echo "layering: no src/ under $root"; exit 2; }
 
-# The api state is the shared block; the rest of api/ is the entry layer.
+# Each folder of src/ is one layer.
 layer_of() {
   case $1 in
-    util/*) echo util ;;
-    api/ort_state.h | api/ort_state.cpp | api/interface_layout.cpp) echo state ;;
-    api/*) echo entry ;;
-    image/* | sampling/* | decide/* | recog/* | driver/*) echo "${1%%/*}" ;;
+    util/* | state/* | image/* | sampling/* | decide/* | recog/* | driver/* | api/*) echo "${1%%/*}" ;;
     *) echo unplaced ;;
   esac
 }
@@ -29,7 +26,7 @@ declare -A may_include=(
   [decide]="util state image decide"
   [recog]="util state image decide recog"
   [driver]="util state image sampling decide recog driver"
-  [entry]="util state image sampling decide recog driver entry"
+  [api]="util state image sampling decide recog driver api"
 )
 
 c_headers="assert.h ctype.h errno.h float.h inttypes.h limits.h math.h stdalign.h stdarg.h
@@ -78,7 +75,7 @@ check_library_file() {
     if [[ $kind == '<' ]]; then
       if in_list "$target" $c_headers $cxx_headers $compiler_headers; then continue; fi
       if in_list "$target" $platform_headers; then
-        [[ $layer == entry ]] || report "$where: only the api entry may use the platform header <$target>"
+        [[ $layer == api ]] || report "$where: only the api layer may use the platform header <$target>"
         continue
       fi
       report "$where: <$target> is neither a permitted standard header nor part of the project"

@@ -18,8 +18,8 @@ put() {
 put src/util/flat.h '// low'
 put src/image/flat.h '// image'
 put src/decide/vote.h '// decide'
-put src/api/ort_state.h '#include "util/flat.h"'
-put src/image/fine.cpp '#include "image/flat.h"' '#include "api/ort_state.h"' \
+put src/state/ort_state.h '#include "util/flat.h"'
+put src/image/fine.cpp '#include "image/flat.h"' '#include "state/ort_state.h"' \
   '#include "pgorient/pgorient.h"' '#include <cstdint>' '  #  include <cstring>  // spaced'
 put src/api/auto_orient.cpp '#include "decide/vote.h"' '#include "image/flat.h"' '#include <windows.h>'
 
@@ -29,7 +29,7 @@ put src/recog/foreign.cpp '#include <leptonica/allheaders.h>'
 put src/decide/platform.cpp '#include <pthread.h>'
 put src/driver/talks.cpp '#include <cstdio>'
 put src/image/relative.cpp '#include "flat.h"'
-put include/pgorient/pgorient.h '#include <stdint.h>' '#include "api/ort_state.h"'
+put include/pgorient/pgorient.h '#include <stdint.h>' '#include "state/ort_state.h"'
 
 set +e
 output=$(bash "$checker" "$tree")
@@ -41,7 +41,7 @@ expected=(
   'src/util/upward.h:1: util may not include image/flat.h (image)'
   'src/sampling/sideways.cpp:2: sampling may not include decide/vote.h (decide)'
   'src/recog/foreign.cpp:1: <leptonica/allheaders.h> is neither'
-  'src/decide/platform.cpp:1: only the api entry may use the platform header <pthread.h>'
+  'src/decide/platform.cpp:1: only the api layer may use the platform header <pthread.h>'
   'src/driver/talks.cpp:1: <cstdio> is neither'
   'src/image/relative.cpp:1: "flat.h" is not a header under src/'
   'include/pgorient/pgorient.h:2: the public header includes only'

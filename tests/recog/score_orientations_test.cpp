@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "api/ort_state.h"
 #include "failing_allocator.h"
 #include "scripted_recognizer.h"
+#include "state/ort_state.h"
 
 namespace pgorient {
 namespace {

@@ -6,8 +6,8 @@
 
 #include <functional>
 
-#include "api/ort_state.h"
 #include "page_fixture.h"
+#include "state/ort_state.h"
 
 namespace pgorient {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "api/ort_state.h"
+#include "state/ort_state.h"
 
 namespace pgorient_test {
 

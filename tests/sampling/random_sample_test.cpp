@@ -7,10 +7,10 @@
 
 #include <functional>
 
-#include "api/ort_state.h"
 #include "page_fixture.h"
 #include "sample_rect_expect.h"
 #include "sampling/content_box.h"
+#include "state/ort_state.h"
 #include "util/random.h"
 
 namespace pgorient {

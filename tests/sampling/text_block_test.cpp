@@ -6,9 +6,9 @@
 
 #include <functional>
 
-#include "api/ort_state.h"
 #include "failing_allocator.h"
 #include "page_fixture.h"
+#include "state/ort_state.h"
 
 namespace pgorient {
 namespace {

@@ -8,10 +8,10 @@
 #include <functional>
 #include <vector>
 
-#include "api/ort_state.h"
 #include "failing_allocator.h"
 #include "page_fixture.h"
 #include "sample_rect_expect.h"
+#include "state/ort_state.h"
 
 namespace pgorient {
 namespace {

@@ -1,7 +1,7 @@
 // A host recognizer that really reads: it finds the glyphs of a glyph page in
 // the request image and reports a good fit only for upright ones.
-#ifndef PGORIENT_TESTS_DRIVER_GLYPH_READER_H
-#define PGORIENT_TESTS_DRIVER_GLYPH_READER_H
+#ifndef PGORIENT_TESTS_SUPPORT_GLYPH_READER_H
+#define PGORIENT_TESTS_SUPPORT_GLYPH_READER_H
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 // OrtState: the library-wide analysis state through which the steps of one
 // AutoOrient call share the page and their rectangles.
-#ifndef PGORIENT_API_ORT_STATE_H
-#define PGORIENT_API_ORT_STATE_H
+#ifndef PGORIENT_STATE_ORT_STATE_H
+#define PGORIENT_STATE_ORT_STATE_H
 
 #include <cstdint>
 

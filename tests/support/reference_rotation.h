@@ -1,7 +1,7 @@
-// ReferenceRotateRows: the straightforward one-pixel-at-a-time rotation that
+// ReferenceRotateRows: the plain one-pixel-at-a-time rotation of row tables that
 // the fast kernels of RotateRows must match byte for byte.
-#ifndef PGORIENT_TESTS_IMAGE_REFERENCE_ROTATION_H
-#define PGORIENT_TESTS_IMAGE_REFERENCE_ROTATION_H
+#ifndef PGORIENT_TESTS_SUPPORT_REFERENCE_ROTATION_H
+#define PGORIENT_TESTS_SUPPORT_REFERENCE_ROTATION_H
 
 #include <cstdint>
 

@@ -1,5 +1,5 @@
 // Storage of the single analysis state block.
-#include "api/ort_state.h"
+#include "state/ort_state.h"
 
 #include <cstddef>
 

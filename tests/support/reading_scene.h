@@ -1,15 +1,15 @@
 // ReadingScene: a turned glyph page with its zones and host lines, and the
 // caller's record for one of the three paths of AutoOrient, read by the
 // glyph-reading recognizer.
-#ifndef PGORIENT_TESTS_DRIVER_READING_SCENE_H
-#define PGORIENT_TESTS_DRIVER_READING_SCENE_H
+#ifndef PGORIENT_TESTS_SUPPORT_READING_SCENE_H
+#define PGORIENT_TESTS_SUPPORT_READING_SCENE_H
 
 #include <cstdint>
 #include <vector>
 
-#include "driver_host.h"
 #include "glyph_page.h"
 #include "pgorient/pgorient.h"
+#include "scripted_host.h"
 
 namespace pgorient_test {
 

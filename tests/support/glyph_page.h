@@ -1,8 +1,8 @@
 // Synthetic pages for the driver tests: lines of an asymmetric F-like glyph,
 // running horizontally or vertically, turned by counterclockwise quarter
 // turns, with the rectangles of their text lines.
-#ifndef PGORIENT_TESTS_DRIVER_GLYPH_PAGE_H
-#define PGORIENT_TESTS_DRIVER_GLYPH_PAGE_H
+#ifndef PGORIENT_TESTS_SUPPORT_GLYPH_PAGE_H
+#define PGORIENT_TESTS_SUPPORT_GLYPH_PAGE_H
 
 #include <cstdint>
 #include <vector>

@@ -1,8 +1,8 @@
 // A scripted host for the AutoOrient tests: a recognizer that reports a
 // scripted score per position, a line-image callback over a HostLayout built
 // in the test, call logs, and the caller's record with its byte check.
-#ifndef PGORIENT_TESTS_DRIVER_DRIVER_HOST_H
-#define PGORIENT_TESTS_DRIVER_DRIVER_HOST_H
+#ifndef PGORIENT_TESTS_SUPPORT_SCRIPTED_HOST_H
+#define PGORIENT_TESTS_SUPPORT_SCRIPTED_HOST_H
 
 #include <gtest/gtest.h>
 
@@ -40,7 +40,7 @@ struct LineCall {
 constexpr int32_t kAsGiven = INT32_MIN;
 
 // What the host does with one of its lines.
-struct LineSpec {
+struct HostLine {
   int32_t width = 120;
   int32_t height = 40;
   uint8_t direction = 0;
@@ -55,17 +55,17 @@ struct LineSpec {
 // The host's layout: zones of a kind, each with its lines.
 class TestLayout {
  public:
-  void AddZone(uint8_t kind, std::vector<LineSpec> lines);
+  void AddZone(uint8_t kind, std::vector<HostLine> lines);
   // The layout as the library reads it; valid while this object lives and
   // no zone is added.
   HostLayout* Layout();
-  const LineSpec& Line(int32_t zone, int32_t line) const;
+  const HostLine& Line(int32_t zone, int32_t line) const;
 
  private:
   HostLayout layout_ = {};
   std::vector<HostZone> zones_;
   std::vector<HostLineSet> lineSets_;
-  std::vector<std::vector<LineSpec>> lines_;
+  std::vector<std::vector<HostLine>> lines_;
 };
 
 // The lines of a glyph page as the host would draw them.
@@ -85,7 +85,7 @@ DriverHost& Host();
 // A fresh host; also resets the allocator's counts.
 void ResetHost();
 
-int32_t ScriptedRecognizer(RecogRequest* request);
+int32_t ScriptedScoreRecognizer(RecogRequest* request);
 int32_t TestLineImage(HostLayout* layout, RecogRequest* request, int32_t zoneIndex,
                       int32_t lineIndex, RecogRequest* lineDesc, int32_t phase);
 // Reports one character with the given distance through the request's collector.

@@ -1,10 +1,10 @@
 // The acceptance tests that turn a sample's or a host line's ScoreSet into a
 // vote: does one position stand out clearly enough?
-#ifndef PGORIENT_DRIVER_ACCEPT_SCORES_H
-#define PGORIENT_DRIVER_ACCEPT_SCORES_H
+#ifndef PGORIENT_DECIDE_ACCEPT_SCORES_H
+#define PGORIENT_DECIDE_ACCEPT_SCORES_H
 
+#include "decide/orient_thresholds.h"
 #include "decide/orient_vote.h"
-#include "driver/orient_thresholds.h"
 
 namespace pgorient {
 

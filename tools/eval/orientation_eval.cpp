@@ -31,19 +31,19 @@ struct Method {
   bool autoLang = false;
 };
 
-std::vector<Method> ParseMethods(const std::vector<std::string>& specs) {
+std::vector<Method> ParseMethods(const std::vector<std::string>& names) {
   std::vector<Method> methods;
-  for (const std::string& spec : specs) {
+  for (const std::string& name : names) {
     Method method;
-    if (spec == "peer") {
+    if (name == "peer") {
       method.name = kPeerName;
       method.peer = true;
     } else {
-      const size_t slash = spec.find('/');
-      const std::string set = spec.substr(0, slash);
-      const std::string lang = slash == std::string::npos ? "fixed" : spec.substr(slash + 1);
+      const size_t slash = name.find('/');
+      const std::string set = name.substr(0, slash);
+      const std::string lang = slash == std::string::npos ? "fixed" : name.substr(slash + 1);
       if ((set != "first" && set != "second") || (lang != "fixed" && lang != "auto"))
-        throw std::invalid_argument("The method \"" + spec +
+        throw std::invalid_argument("The method \"" + name +
                                     "\" is not peer or THRESHOLDS/LANG (first or second, then "
                                     "fixed or auto).");
       method.name = "pgorient " + set + "/" + lang;

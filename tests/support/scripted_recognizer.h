@@ -1,8 +1,8 @@
 // A scripted stand-in for the host's recognizer: it records every request it
 // gets and reports the characters scripted for that call through the
 // request's collector.
-#ifndef PGORIENT_TESTS_SCRIPTED_RECOGNIZER_H
-#define PGORIENT_TESTS_SCRIPTED_RECOGNIZER_H
+#ifndef PGORIENT_TESTS_SUPPORT_SCRIPTED_RECOGNIZER_H
+#define PGORIENT_TESTS_SUPPORT_SCRIPTED_RECOGNIZER_H
 
 #include <cstdint>
 #include <functional>

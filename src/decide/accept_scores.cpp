@@ -1,5 +1,5 @@
 // AcceptSampleScores and AcceptLineScores over the four scores of one sample.
-#include "driver/accept_scores.h"
+#include "decide/accept_scores.h"
 
 #include <cstdint>
 

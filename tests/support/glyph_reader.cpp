@@ -4,8 +4,8 @@
 #include <array>
 #include <vector>
 
-#include "driver_host.h"
 #include "glyph_page.h"
+#include "scripted_host.h"
 
 namespace pgorient_test {
 

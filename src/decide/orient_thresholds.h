@@ -1,7 +1,7 @@
 // OrientThresholds: the acceptance limits of one AutoOrient call, chosen once
 // from the low 16 bits of its thresholdMode.
-#ifndef PGORIENT_DRIVER_ORIENT_THRESHOLDS_H
-#define PGORIENT_DRIVER_ORIENT_THRESHOLDS_H
+#ifndef PGORIENT_DECIDE_ORIENT_THRESHOLDS_H
+#define PGORIENT_DECIDE_ORIENT_THRESHOLDS_H
 
 #include <cstdint>
 

@@ -1,9 +1,9 @@
 // The acceptance tests and the choice of their thresholds.
-#include "driver/accept_scores.h"
+#include "decide/accept_scores.h"
 
 #include <gtest/gtest.h>
 
-#include "driver/orient_thresholds.h"
+#include "decide/orient_thresholds.h"
 
 namespace pgorient {
 namespace {

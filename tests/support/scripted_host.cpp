@@ -1,5 +1,5 @@
 // The scripted host of the AutoOrient tests.
-#include "driver_host.h"
+#include "scripted_host.h"
 
 #include <gtest/gtest.h>
 
@@ -19,13 +19,13 @@ DriverHost& HostStorage() {
   return host;
 }
 
-void CopyLine(const LineSpec& spec, RecogRequest* lineDesc) {
+void CopyLine(const HostLine& line, RecogRequest* lineDesc) {
   for (int32_t y = 0; y < lineDesc->height; ++y) {
     uint8_t* const row = lineDesc->rows[y];
     std::memset(row, 0, static_cast<size_t>((lineDesc->width + 7) / 8));
-    if (spec.source == nullptr) continue;
+    if (line.source == nullptr) continue;
     for (int32_t x = 0; x < lineDesc->width; ++x) {
-      if (spec.source->Get(spec.sourceLeft + x, spec.sourceTop + y)) {
+      if (line.source->Get(line.sourceLeft + x, line.sourceTop + y)) {
         row[x >> 3] = static_cast<uint8_t>(row[x >> 3] | (0x80 >> (x & 7)));
       }
     }
@@ -33,7 +33,7 @@ void CopyLine(const LineSpec& spec, RecogRequest* lineDesc) {
 }
 }  // namespace
 
-void TestLayout::AddZone(uint8_t kind, std::vector<LineSpec> lines) {
+void TestLayout::AddZone(uint8_t kind, std::vector<HostLine> lines) {
   HostZone zone = {};
   std::memset(&zone, kJunk, sizeof zone);
   zone.kind = kind;
@@ -56,21 +56,21 @@ HostLayout* TestLayout::Layout() {
   return &layout_;
 }
 
-const LineSpec& TestLayout::Line(int32_t zone, int32_t line) const {
+const HostLine& TestLayout::Line(int32_t zone, int32_t line) const {
   return lines_[static_cast<size_t>(zone)][static_cast<size_t>(line)];
 }
 
 void AddPageLines(TestLayout& layout, const GlyphPage& page, uint8_t kind) {
-  std::vector<LineSpec> lines;
+  std::vector<HostLine> lines;
   for (const OrtRect& r : page.lines) {
-    LineSpec spec;
-    spec.width = r.right - r.left + 1;
-    spec.height = r.bottom - r.top + 1;
-    spec.direction = page.vertical ? 1 : 0;
-    spec.source = &page.page;
-    spec.sourceLeft = r.left;
-    spec.sourceTop = r.top;
-    lines.push_back(spec);
+    HostLine line;
+    line.width = r.right - r.left + 1;
+    line.height = r.bottom - r.top + 1;
+    line.direction = page.vertical ? 1 : 0;
+    line.source = &page.page;
+    line.sourceLeft = r.left;
+    line.sourceTop = r.top;
+    lines.push_back(line);
   }
   layout.AddZone(kind, std::move(lines));
 }
@@ -91,7 +91,7 @@ void ReportCharacter(RecogRequest* request, int32_t distance) {
   request->collect(kCharCode, 1, 2, 3, 4, candidate, 0, 0, 0, request->context);
 }
 
-int32_t ScriptedRecognizer(RecogRequest* request) {
+int32_t ScriptedScoreRecognizer(RecogRequest* request) {
   DriverHost& host = Host();
   const size_t call = host.recogCalls.size();
   host.recogCalls.push_back(RecogCall{request->width, request->height, request->direction});
@@ -108,18 +108,18 @@ int32_t TestLineImage(HostLayout* /*layout*/, RecogRequest* request, int32_t zon
   EXPECT_EQ(request->direction, 2);
   host.lineCalls.push_back(LineCall{zoneIndex, lineIndex, phase, LiveBlocks(), AllocationCount(),
                                     lineDesc->rows != nullptr});
-  const LineSpec& spec = host.layout->Line(zoneIndex, lineIndex);
+  const HostLine& line = host.layout->Line(zoneIndex, lineIndex);
   if (phase == 0) {
-    if (spec.reportSize) {
-      lineDesc->width = spec.width;
-      lineDesc->height = spec.height;
+    if (line.reportSize) {
+      lineDesc->width = line.width;
+      lineDesc->height = line.height;
     }
     return 0;
   }
-  CopyLine(spec, lineDesc);
-  lineDesc->direction = spec.direction;
-  if (spec.drawnWidth != kAsGiven) lineDesc->width = spec.drawnWidth;
-  if (spec.drawnHeight != kAsGiven) lineDesc->height = spec.drawnHeight;
+  CopyLine(line, lineDesc);
+  lineDesc->direction = line.direction;
+  if (line.drawnWidth != kAsGiven) lineDesc->width = line.drawnWidth;
+  if (line.drawnHeight != kAsGiven) lineDesc->height = line.drawnHeight;
   return 0;
 }
 
@@ -134,7 +134,7 @@ OrientParam MakeParam(const TestPage& page, const OrtZone* zones, int32_t zoneCo
   param.yRes = 300;
   param.zoneCount = zoneCount;
   param.zones = zones;
-  param.recognizer = ScriptedRecognizer;
+  param.recognizer = ScriptedScoreRecognizer;
   param.lineImage = TestLineImage;
   param.orientation = orientation;
   param.layout = layout;
