@@ -53,13 +53,6 @@ CjkReading CjkReadingOf(const std::vector<RecognizedSymbol>& symbols) {
 
 }  // namespace
 
-double MeanDistance(const std::vector<RecognizedSymbol>& symbols) {
-  if (symbols.empty()) return 255.0;
-  double sum = 0;
-  for (const RecognizedSymbol& symbol : symbols) sum += symbol.distance;
-  return sum / static_cast<double>(symbols.size());
-}
-
 int32_t ReportSymbols(const RecogRequest& request, const std::vector<RecognizedSymbol>& symbols) {
   for (const RecognizedSymbol& symbol : symbols) {
     uint8_t candidate[16] = {};

@@ -9,14 +9,11 @@
 #include <unordered_map>
 #include <vector>
 
+#include "library_rules.h"
 #include "model_set.h"
 #include "pgorient/pgorient.h"
 
 namespace pgorient_host {
-
-// Mean distance of a reading as the library would score it when every
-// symbol matches its own top choice; 255 for no symbol.
-double MeanDistance(const std::vector<RecognizedSymbol>& symbols);
 
 // Hands the symbols to the request's collector, each as its own top choice
 // at its distance. Returns their number.

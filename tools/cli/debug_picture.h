@@ -4,21 +4,25 @@
 #ifndef PGORIENT_TOOLS_DEBUG_PICTURE_H
 #define PGORIENT_TOOLS_DEBUG_PICTURE_H
 
+#include <cstdint>
 #include <string>
 
 #include "leptonica_handles.h"
-#include "page_orienter.h"
+#include "page_outcome.h"
 #include "sample_trace.h"
 
 namespace pgorient_tools {
 
-// The picture as a 32-bit Pix, at most maxSide pixels on its longer side.
-pgorient_host::PixPtr DrawDebugPicture(Pix* page, const pgorient_host::SampleTrace& trace,
-                                       const pgorient_host::PageOutcome& outcome, int maxSide);
+// The picture of the outcome's last call, traced by trace, as a 32-bit Pix
+// at most maxSide pixels on its longer side.
+pgorient_host::PixPtr DrawDebugPicture(Pix* page, const SampleTrace& trace,
+                                       const pgorient_host::PageOutcome& outcome,
+                                       int32_t thresholdMode, int maxSide);
 
 // Draws and writes it as PNG. Throws std::runtime_error.
-void WriteDebugPicture(Pix* page, const pgorient_host::SampleTrace& trace,
-                       const pgorient_host::PageOutcome& outcome, const std::string& path);
+void WriteDebugPicture(Pix* page, const SampleTrace& trace,
+                       const pgorient_host::PageOutcome& outcome, int32_t thresholdMode,
+                       const std::string& path);
 
 }  // namespace pgorient_tools
 

@@ -91,6 +91,8 @@ std::string FormatReport(const PageReport& report, bool json) {
         {"degrees", degrees},
         {"status", o.status},
         {"decided", o.decided},
+        {"decided_by",
+         o.decided ? nlohmann::ordered_json(o.decidedBy) : nlohmann::ordered_json(nullptr)},
         {"votes", o.samples},
         {"ms", static_cast<double>(static_cast<long>(o.ms * 10 + 0.5)) / 10},
         {"language", o.language ? nlohmann::ordered_json(pgorient_host::LanguageName(*o.language))
@@ -159,12 +161,13 @@ class Detector {
       report.file = file;
       report.page = static_cast<int>(i);
       report.dpi = yDpi;
-      pgorient_host::SampleTrace trace;
+      pgorient_tools::SampleTrace trace;
       pgorient_host::OrientSettings settings = settings_;
-      if (!options_.debugImage.empty()) settings.trace = &trace;
+      if (!options_.debugImage.empty()) settings.observer = &trace;
       report.outcome = pgorient_host::OrientPage(models_, binary.get(), settings);
       if (!options_.debugImage.empty())
         pgorient_tools::WriteDebugPicture(binary.get(), trace, report.outcome,
+                                          settings.thresholdMode,
                                           DebugImagePath(options_.debugImage, i));
       reports.push_back(report);
     }

@@ -15,6 +15,7 @@
 #include "model_set.h"
 #include "page_orienter.h"
 #include "page_source.h"
+#include "page_tries.h"
 #include "peer_orientation.h"
 #include "progress_bar.h"
 #include "worker_pool.h"
@@ -112,11 +113,10 @@ class Evaluator {
     if (options_.zones == "auto") settings.zoneSource = pgorient_host::ZoneSource::kAuto;
     const pgorient_host::PageOutcome outcome =
         pgorient_host::OrientPage(Models(method, row), page, settings);
-    nlohmann::ordered_json answer = {{"decided", outcome.decided},
-                                     {"orientation", outcome.orientation},
-                                     {"ms", outcome.ms},
-                                     {"calls", outcome.requests},
-                                     {"status", outcome.status}};
+    nlohmann::ordered_json answer = {
+        {"decided", outcome.decided}, {"orientation", outcome.orientation},
+        {"ms", outcome.ms},           {"calls", outcome.requests},
+        {"status", outcome.status},   {"decided_by", outcome.decidedBy}};
     if (outcome.libraryMs >= 0) answer["library_ms"] = outcome.libraryMs;
     return answer;
   }
@@ -143,6 +143,7 @@ MethodAnswer AnswerFromJson(const nlohmann::json& json) {
   answer.ms = json.value("ms", 0.0);
   answer.calls = json.value("calls", -1);
   answer.libraryMs = json.value("library_ms", -1.0);
+  answer.decidedBy = json.value("decided_by", std::string());
   answer.error = json.value("error", std::string());
   return answer;
 }
@@ -191,7 +192,10 @@ int RunEval(const EvalOptions& options) {
   }
   std::vector<std::string> names;
   for (const Method& method : methods) names.push_back(method.name);
-  EvalReport report(names, kPeerName);
+  std::vector<std::string> tryOrder;
+  for (const pgorient_host::PageTry& pageTry : pgorient_host::DefaultTries())
+    tryOrder.push_back(pageTry.name);
+  EvalReport report(names, kPeerName, tryOrder);
   std::ofstream pageLog;
   if (!options.pages.empty()) pageLog.open(options.pages);
 
@@ -213,7 +217,7 @@ int RunEval(const EvalOptions& options) {
     const nlohmann::json answers = nlohmann::json::parse(result);
     std::vector<MethodAnswer> parsed;
     for (const nlohmann::json& answer : answers) parsed.push_back(AnswerFromJson(answer));
-    report.Add(rows[i].slice, rows[i].code, parsed);
+    report.Add(rows[i].file, rows[i].slice, rows[i].code, parsed);
     if (pageLog.is_open()) {
       nlohmann::ordered_json line = {{"file", rows[i].file},
                                      {"slice", rows[i].slice},
