@@ -18,6 +18,10 @@ struct OrientSettings {
   ZoneSource zoneSource = ZoneSource::kNone;
   std::vector<OrtZone> givenZones;  // for ZoneSource::kGiven
   std::vector<PageTry> tries = DefaultTries();
+  // Tesseract readings a page may take over all its tries (0: no limit).
+  // When they are spent the list of tries ends and the page is undecided:
+  // a count, not a time, so that answers never depend on the machine's load.
+  int readingBudget = 0;
   // zoneCount without zones: it seeds the sample search and bounds the
   // attempts to min(15, n + 5); 10 allows all fifteen.
   int32_t searchCount = 10;

@@ -13,11 +13,6 @@ namespace {
 // value back when it decides nothing and no consistency test ran.
 constexpr int32_t kUndecided = -1;
 
-Language AnalyserLanguage(const ModelSet& models) {
-  return models.Has(Language::kChineseSimplified) ? Language::kChineseSimplified
-                                                  : Language::kJapanese;
-}
-
 }  // namespace
 
 PageBitmap::PageBitmap(ModelSet& models, Pix* page, const OrientSettings& settings)
@@ -48,8 +43,8 @@ PageBitmap::PageBitmap(ModelSet& models, Pix* page, const OrientSettings& settin
 void PageBitmap::AnalyseLayout() {
   if (layout_) return;
   const auto begin = std::chrono::steady_clock::now();
-  layout_ =
-      std::make_unique<PageLayout>(models_.Get(AnalyserLanguage(models_), false), page_, bitmap_);
+  // Layout analysis finds lines, not words: any of the page's models will do.
+  layout_ = std::make_unique<PageLayout>(models_.Get(0, false), page_, bitmap_);
   layoutZones_ = layout_->TextZones();
   layoutMs_ +=
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();

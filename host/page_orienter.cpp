@@ -65,6 +65,7 @@ PageOutcome OrientPage(ModelSet& models, Pix* page, const OrientSettings& settin
 
   const auto start = std::chrono::steady_clock::now();
   PageRecognizer recognizer(models, yRes);
+  recognizer.set_budget(settings.readingBudget);
   VoteRecorder recorder;
   recorder.set_observer(settings.observer);
   PageBitmaps bitmaps(models, page, settings);
@@ -77,6 +78,8 @@ PageOutcome OrientPage(ModelSet& models, Pix* page, const OrientSettings& settin
   // A call made again with the same bitmap, language and layout would only
   // be answered from memory with the same votes.
   std::set<std::tuple<const PageBitmap*, bool, bool, bool>> made;
+  int firstReadings = -1;
+  std::chrono::steady_clock::time_point firstEnd;
   for (const PageTry& pageTry : settings.tries) {
     if (pageTry.language == TryLanguage::kOther && !switched) {
       if (!recognizer.SwitchLanguage()) continue;
@@ -97,6 +100,16 @@ PageOutcome OrientPage(ModelSet& models, Pix* page, const OrientSettings& settin
     if (recognizer.SettleLanguage()) result = bitmap.Call(zoned, recognizer, recorder);
     last = &bitmap;
     lastZoned = zoned;
+    if (firstReadings < 0) {
+      firstReadings = recognizer.readings();
+      firstEnd = std::chrono::steady_clock::now();
+    }
+    // What the library answered after the budget ran out rests on samples
+    // it could not read.
+    if (recognizer.spent()) {
+      outcome.budgetSpent = true;
+      break;
+    }
     if (Decides(pageTry, result, settings.thresholdMode)) {
       outcome.decided = true;
       outcome.decidedBy = pageTry.name;
@@ -111,7 +124,14 @@ PageOutcome OrientPage(ModelSet& models, Pix* page, const OrientSettings& settin
   outcome.requests = recognizer.requests();
   outcome.samples = recognizer.requests() / 4;
   outcome.readings = recognizer.readings();
-  outcome.language = recognizer.language();
+  outcome.readMs = recognizer.readMs();
+  outcome.settlingReadings = recognizer.settlingReadings();
+  outcome.settlingMs = recognizer.settlingMs();
+  if (firstReadings >= 0) {
+    outcome.retryReadings = recognizer.readings() - firstReadings;
+    outcome.retryMs = MsSince(firstEnd);
+  }
+  if (recognizer.language()) outcome.language = models.Name(*recognizer.language());
   outcome.lastSamples = recorder.samples();
   if (last != nullptr) {
     outcome.layoutLines = last->layoutLines();

@@ -130,8 +130,7 @@ TEST(TesseractLayoutTest, FindsTheLinesOfSamplePagesAndTheirRun) {
     PixPtr page(pixRead((pgorient_test_host::SamplesDir() + "/" + c.file).c_str()));
     ASSERT_TRUE(page) << c.file;
     PackedBitmap bitmap = PackedBitmap::FromPix(page.get());
-    PageLayout layout(pgorient_test_host::SharedModels().Get(Language::kChineseSimplified, false),
-                      page.get(), bitmap);
+    PageLayout layout(pgorient_test_host::SharedModels().Get(0, false), page.get(), bitmap);
     EXPECT_GE(layout.lineCount(), 8) << c.file;
     // The offer is bounded, holds long lines only, runs as the page's lines
     // run, and is what HostLayout lists.

@@ -48,9 +48,19 @@ struct DetectOptions {
 void AddDetectOptions(CLI::App& command, DetectOptions& options) {
   command
       .add_option("--lang", options.lang,
-                  "language model: chi_sim, jpn, or auto (chosen per page from the first sample, "
-                  "which both models read)")
-      ->check(CLI::IsMember({"chi_sim", "jpn", "auto"}))
+                  "language model: chi_sim, chi_tra, jpn, kor, or auto (chosen per page among "
+                  "chi_sim and jpn from its first images, which both models read), or "
+                  "auto:LANG,LANG... to choose among those")
+      ->check(CLI::Validator(
+          [](const std::string& text) {
+            try {
+              pgorient_host::ParseLanguageChoice(text);
+              return std::string();
+            } catch (const std::invalid_argument& error) {
+              return std::string(error.what());
+            }
+          },
+          "LANG"))
       ->capture_default_str();
   command
       .add_option("--threshold-set", options.thresholdSet,
@@ -95,8 +105,8 @@ std::string FormatReport(const PageReport& report, bool json) {
          o.decided ? nlohmann::ordered_json(o.decidedBy) : nlohmann::ordered_json(nullptr)},
         {"votes", o.samples},
         {"ms", static_cast<double>(static_cast<long>(o.ms * 10 + 0.5)) / 10},
-        {"language", o.language ? nlohmann::ordered_json(pgorient_host::LanguageName(*o.language))
-                                : nlohmann::ordered_json(nullptr)},
+        {"language",
+         o.language.empty() ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(o.language)},
         {"dpi", report.dpi},
         {"layout_ms", static_cast<double>(static_cast<long>(o.layoutMs * 10 + 0.5)) / 10},
         {"readings", o.readings}};

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
@@ -98,11 +99,11 @@ class Evaluator {
   }
 
   pgorient_host::ModelSet& Models(const Method& method, const ManifestRow& row) {
-    pgorient_host::LanguageChoice choice = pgorient_host::LanguageChoice::kAuto;
-    if (!method.autoLang)
-      choice = pgorient_host::ParseLanguageChoice(row.lang.empty() ? "auto" : row.lang);
-    auto& slot = models_[static_cast<int>(choice)];
-    if (!slot) slot = std::make_unique<pgorient_host::ModelSet>(options_.tessdata, choice);
+    const std::string choice = method.autoLang || row.lang.empty() ? "auto" : row.lang;
+    auto& slot = models_[choice];
+    if (!slot)
+      slot = std::make_unique<pgorient_host::ModelSet>(options_.tessdata,
+                                                       pgorient_host::ParseLanguageChoice(choice));
     return *slot;
   }
 
@@ -132,7 +133,7 @@ class Evaluator {
 
   const EvalOptions& options_;
   std::vector<Method> methods_;
-  std::unique_ptr<pgorient_host::ModelSet> models_[3];
+  std::map<std::string, std::unique_ptr<pgorient_host::ModelSet>> models_;  // by --lang
   std::unique_ptr<PeerOrienter> peer_;
 };
 
