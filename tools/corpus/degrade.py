@@ -35,12 +35,13 @@ def blobs(rng, size, scale, share):
 def light_print(image, rng, dpi):
     """Faded toner: lighter, thinner strokes with gaps, unevenly over the page."""
     if rng.random() < 0.6:
-        image = image.filter(ImageFilter.MaxFilter(3))  # thinner strokes
+        # Thinner strokes: their edges lighten, thin ones stay as light lines.
+        image = Image.blend(image, image.filter(ImageFilter.MaxFilter(3)), float(rng.uniform(0.3, 0.7)))
     ink = 255.0 - array(image)
-    fade = smooth_field(rng, image.size, 4, rng.uniform(0.3, 0.55), rng.uniform(0.6, 0.9))
+    fade = smooth_field(rng, image.size, 4, rng.uniform(0.45, 0.65), rng.uniform(0.7, 0.95))
     ink *= fade
     # Toner missing in small blobs breaks the strokes.
-    gaps = blobs(rng, image.size, max(1.5, dpi / 150), rng.uniform(0.12, 0.35))
+    gaps = blobs(rng, image.size, max(1.5, dpi / 150), rng.uniform(0.1, 0.3))
     ink[gaps] *= rng.uniform(0.0, 0.4)
     values = 255.0 - ink + rng.normal(0, rng.uniform(1, 5), ink.shape)
     return to_image(values)

@@ -54,7 +54,7 @@ def font_groups():
 
 def warm(task):
     families, folder = task
-    tex_render.run_lualatex(tex_render.warm_source(families, False), folder)
+    tex_render.run_lualatex(tex_render.warm_source(families), folder)
     return families
 
 

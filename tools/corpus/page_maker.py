@@ -101,7 +101,11 @@ def make_page(job, attempt=0):
         image, design = screen_page(rng, lang, vertical, dpi, folder)
     else:
         paper = rng.choice(["A5", "B6"]) if s.content == "spread" else None
-        columns = 2 if s.content == "mixed" and rng.random() < 0.85 else 1 if s.content != "text" else None
+        # Running text takes the design's own choice; mixed pages mostly have
+        # two columns, the other kinds one.
+        columns = None if s.content in ("text", "spread") else 1
+        if s.content == "mixed":
+            columns = 2 if rng.random() < 0.85 else 1
         design = choose_design(rng, lang, vertical, paper=paper, columns=columns)
         if s.content == "table":
             blocks = content.table_page(library(), rng, design)
@@ -130,7 +134,7 @@ def make_page(job, attempt=0):
 
     kind = rng.choice(s.images)
     if kind == "bilevel":
-        threshold = rng.randrange(150, 200) if s.finish == "light" else rng.randrange(110, 180)
+        threshold = rng.randrange(185, 225) if s.finish == "light" else rng.randrange(110, 180)
         image = degrade.binarize(image, threshold)
     elif kind == "gray" and image.mode != "L":
         image = image.convert("L")

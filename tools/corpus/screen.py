@@ -56,9 +56,10 @@ def window(page, rng, lang, title, view):
         draw.ellipse([x, bar_h // 2 - scale // 2, x + scale, bar_h // 2 + scale // 2],
                      outline=text_c, width=2)
     if tool_h:
+        menu_c = (220, 220, 220) if sum(rgb(tool_c)) < 400 else (40, 40, 40)
         x = scale
         for word in MENUS[lang]:
-            draw.text((x, bar_h + tool_h // 2), word, fill=(40, 40, 40), font=font, anchor="lm")
+            draw.text((x, bar_h + tool_h // 2), word, fill=menu_c, font=font, anchor="lm")
             x += int(font.getlength(word)) + scale * 2
     top = bar_h + tool_h
     if panel_w:

@@ -3,7 +3,7 @@
 margins, fonts, columns and the blocks of text, tables and figures."""
 
 import re
-from dataclasses import dataclass, field
+from dataclasses import dataclass
 
 from text_sources import is_cjk
 
@@ -30,7 +30,6 @@ class Design:
     head_color: str = ""
     indent: bool = True
     ragged: bool = False
-    extra: dict = field(default_factory=dict)
 
 
 TEX_SPECIALS = {"\\": r"\textbackslash{}", "{": r"\{", "}": r"\}", "$": r"\$", "&": r"\&",

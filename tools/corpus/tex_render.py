@@ -52,11 +52,10 @@ def rasterize(pdf, dpi, first=1, last=1, colour=False, stretch=1):
     return pages
 
 
-def warm_source(families, vertical):
+def warm_source(families):
     """A small document that loads every family of one font file, so the
     engine writes the font's cache before pages are set in parallel."""
-    cls = "ltjtarticle" if vertical else "ltjarticle"
-    lines = [f"\\documentclass{{{cls}}}", "\\usepackage{luatexja-fontspec}", "\\begin{document}"]
+    lines = ["\\documentclass{ltjarticle}", "\\usepackage{luatexja-fontspec}", "\\begin{document}"]
     for family in families:
         lines.append(f"{{\\jfontspec{{{family}}}\\fontspec{{{family}}}漢字かな 汉字 漢字 Latin 12}}\\par")
     lines.append("\\end{document}")

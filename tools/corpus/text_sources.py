@@ -232,7 +232,7 @@ class _HtmlBlocks(html.parser.HTMLParser):
             if lines:
                 self.blocks.append(Block("code", lines=lines))
             return
-        text = join_lines(raw.splitlines())
+        text = join_lines(raw.replace("¶", "").splitlines())  # less the headings' link marks
         if text:
             level = int(tag[1]) - 1 if tag[0] == "h" else 3
             self.blocks.append(Block(kind, text=text, level=max(1, min(3, level))))
@@ -370,7 +370,7 @@ class Library:
         index = rng.choices(range(len(paths)), weights=weights)[0]
         return name, paths, reader, index
 
-    def draw(self, lang, rng, chars, min_cjk=0.6, code=True, tables=False):
+    def draw(self, lang, rng, chars, min_cjk=0.6, code=True):
         """About chars characters of consecutive blocks from one document,
         starting at a heading or a paragraph, at least min_cjk CJK."""
         best = None
@@ -388,10 +388,7 @@ class Library:
                         continue
                     codes += 1
                     block = Block("code", lines=[l[:64] for l in block.lines[:6]])
-                elif block.kind == "table":
-                    if not tables:
-                        continue
-                elif cjk_share(text) < MIN_BLOCK_CJK:
+                elif block.kind == "table" or cjk_share(text) < MIN_BLOCK_CJK:
                     continue
                 taken.append(block)
                 size += len(text)
