@@ -69,16 +69,9 @@ def make(job):
     raise error
 
 
-def main():
-    args = arguments()
-    start = time.monotonic()
-    if os.path.isdir(args.out) and os.listdir(args.out):
-        sys.exit(f"make_real_corpus: {args.out} is not empty; give a new or empty folder.")
-    missing = page_maker.library().missing()
-    if missing:
-        sys.exit(f"make_real_corpus: no text sources for {', '.join(missing)}; install the corpus packages.")
-    os.makedirs(args.out, exist_ok=True)
-    work = os.path.join(args.out, ".work")
+def make_pages(args, work):
+    """Warms the font caches, then makes every page; returns the manifest
+    rows and the pages."""
     with multiprocessing.Pool(args.jobs) as pool:
         groups = font_groups()
         list(pool.imap_unordered(warm, [(g, os.path.join(work, f"warm{i}")) for i, g in enumerate(groups)]))
@@ -90,6 +83,23 @@ def main():
             done += 1
             print(f"\rmake_real_corpus: {done}/{len(jobs)} pages", end="", file=sys.stderr, flush=True)
         print(file=sys.stderr)
+    return rows, jobs
+
+
+def main():
+    args = arguments()
+    start = time.monotonic()
+    if os.path.isdir(args.out) and os.listdir(args.out):
+        sys.exit(f"make_real_corpus: {args.out} is not empty; give a new or empty folder.")
+    missing = page_maker.library().missing()
+    if missing:
+        sys.exit(f"make_real_corpus: no text sources for {', '.join(missing)}; install the corpus packages.")
+    os.makedirs(args.out, exist_ok=True)
+    work = os.path.join(args.out, ".work")
+    try:
+        rows, jobs = make_pages(args, work)
+    except tex_render.RenderError as error:
+        sys.exit(f"make_real_corpus: {error} (the work folder {work} is kept)")
     order = {s.name: i for i, s in enumerate(SLICES)}
     rows.sort(key=lambda r: (order[r["slice"]], r["file"]))
     write_manifest(os.path.join(args.out, "manifest.tsv"), rows)
