@@ -21,6 +21,17 @@ TEST(CorpusManifestTest, RoundTripsAndNamesTheBadLine) {
   EXPECT_EQ(rows[0].code, 3);
   EXPECT_EQ(rows[0].dpi, 200);
   EXPECT_EQ(rows[0].font, "IPAMincho");
+  EXPECT_EQ(rows[0].storedDpi, -1) << "a manifest without stored_dpi says nothing of it";
+  // The optional trailing column: a screenshot that stores no resolution.
+  pgorient_tools::ManifestRow shot{"s.png",      1,        "screenshot", 96, "chi_tra",
+                                   "horizontal", "TW-Sung"};
+  shot.storedDpi = 0;
+  pgorient_tools::WriteManifest(folder + "/s.tsv", {row, shot});
+  const auto both = pgorient_tools::ReadManifest(folder + "/s.tsv");
+  ASSERT_EQ(both.size(), 2u);
+  EXPECT_EQ(both[0].storedDpi, -1);
+  EXPECT_EQ(both[1].storedDpi, 0);
+  EXPECT_EQ(both[1].dpi, 96);
   std::ofstream(folder + "/bad.tsv") << "file\tcode\tslice\tdpi\nq.png\t4\tx\t300\n";
   try {
     pgorient_tools::ReadManifest(folder + "/bad.tsv");
