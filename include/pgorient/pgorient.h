@@ -134,7 +134,8 @@ typedef struct HostLayout {
  *           lower is a better fit, 0 meaning none) as a byte at offset 10.
  *  a7..a9:  ignored.
  *  a10:     the request's context, handed back unchanged.
- *  Returns 1 when the answer was kept, 0 when memory ran out. */
+ *  Returns 1 when the answer was kept, 0 when it was not: memory ran out,
+ *  or a6 or a10 is null (nothing is read through them). */
 typedef int32_t (*CollectCallback)(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5,
                                    const uint8_t* a6, int32_t a7, int32_t a8, int32_t a9,
                                    void* a10);
@@ -196,11 +197,15 @@ typedef int32_t (*RecognizerCallback)(RecogRequest* request);
  *  lineIndex: index of the line in the zone, 0 to numLines - 1.
  *  lineDesc:  owned by the library.
  *  phase 0:   the host stores the line image's size in lineDesc->width and
- *             lineDesc->height.
+ *             lineDesc->height. A size of at least 1 x 1 whose 1-bit image
+ *             (rows padded to 4 bytes) stays below 2^31 bytes is drawn,
+ *             whatever the layout's page size; for any other size, or none,
+ *             the line is skipped without a phase-1 request.
  *  phase 1:   lineDesc->rows holds the row table of a 1-bit image of the
- *             phase-0 size; the host draws the line into it, stores in
- *             lineDesc->direction 0 (horizontal) or non-zero (vertical),
- *             and may lower, never raise, lineDesc->width and height.
+ *             phase-0 size, every pixel white (0); the host draws the line
+ *             into it, stores in lineDesc->direction 0 (horizontal) or
+ *             non-zero (vertical), and may lower, never raise,
+ *             lineDesc->width and height.
  *  The result is not examined. */
 typedef int32_t (*LineImageCallback)(HostLayout* layout, RecogRequest* request, int32_t zoneIndex,
                                      int32_t lineIndex, RecogRequest* lineDesc, int32_t phase);

@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <cstring>
 
 #include "util/allocator.h"
 
@@ -11,6 +12,7 @@ std::atomic<int64_t> allocations{0};
 std::atomic<int64_t> liveBlocks{0};
 std::atomic<int64_t> failAt{0};
 std::atomic<bool> failAll{false};
+std::atomic<int32_t> freshFill{-1};
 
 bool ShouldFail() {
   const int64_t n = ++allocations;
@@ -27,10 +29,12 @@ void FailAllocationNumber(int64_t n) {
   failAll = false;
 }
 void FailAllAllocations(bool fail) { failAll = fail; }
+void FillFreshBlocks(int32_t byte) { freshFill = byte; }
 void ResetAllocator() {
   allocations = 0;
   failAt = 0;
   failAll = false;
+  freshFill = -1;
 }
 }  // namespace pgorient_test
 
@@ -39,7 +43,10 @@ namespace pgorient {
 void* OrtMalloc(std::size_t size) {
   if (ShouldFail()) return nullptr;
   void* block = std::malloc(size == 0 ? 1 : size);
-  if (block != nullptr) ++liveBlocks;
+  if (block == nullptr) return nullptr;
+  ++liveBlocks;
+  const int32_t fill = freshFill.load();
+  if (fill >= 0) std::memset(block, fill, size);
   return block;
 }
 
