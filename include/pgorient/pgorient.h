@@ -187,7 +187,8 @@ typedef struct CharResult {
  *  lines, and calls request->collect once per recognized character with
  *  request->context as the tenth argument, all before it returns. Its
  *  result is passed up unexamined. It must not keep the request, call
- *  AutoOrient, or call the collector after returning. */
+ *  AutoOrient, call the collector after returning, throw, or longjmp out
+ *  (AutoOrient, Note 7). */
 typedef int32_t (*RecognizerCallback)(RecogRequest* request);
 
 /** The host's line-image callback, used only by the fallback pass.
@@ -206,7 +207,8 @@ typedef int32_t (*RecognizerCallback)(RecogRequest* request);
  *             into it, stores in lineDesc->direction 0 (horizontal) or
  *             non-zero (vertical), and may lower, never raise,
  *             lineDesc->width and height.
- *  The result is not examined. */
+ *  The result is not examined. The same rules as for the recognizer hold:
+ *  no throwing, no longjmp (AutoOrient, Note 7). */
 typedef int32_t (*LineImageCallback)(HostLayout* layout, RecogRequest* request, int32_t zoneIndex,
                                      int32_t lineIndex, RecogRequest* lineDesc, int32_t phase);
 
@@ -294,6 +296,16 @@ typedef struct OrientParam {
  *          from zoneCount at the start of every call: the same input gives
  *          the same samples on every platform, and the host's own use of
  *          rand() is neither disturbed nor disturbing.
+ *      (7) The host's callbacks must not throw and must never longjmp out
+ *          of the call: a longjmp skips the release of the library's lock
+ *          and blocks, and no later call in the process completes. Should
+ *          a callback throw a C++ exception all the same, on ELF platforms
+ *          (Linux and the like) it passes through AutoOrient to its caller:
+ *          the lock and every block are given back, orientation is not
+ *          written, and the next call on any thread runs as usual. The
+ *          Windows DLL (mingw-w64) has no such cleanups: an exception that
+ *          leaves a callback there either ends the process or, like a
+ *          longjmp, leaves the library locked for good.
  */
 PGORIENT_API int32_t AutoOrient(OrientParam* param, int32_t thresholdMode);
 

@@ -40,7 +40,7 @@ void ResetAllocator() {
 
 namespace pgorient {
 
-void* OrtMalloc(std::size_t size) {
+void* OrtMalloc(std::size_t size) noexcept {
   if (ShouldFail()) return nullptr;
   void* block = std::malloc(size == 0 ? 1 : size);
   if (block == nullptr) return nullptr;
@@ -50,14 +50,14 @@ void* OrtMalloc(std::size_t size) {
   return block;
 }
 
-void* OrtRealloc(void* block, std::size_t size) {
+void* OrtRealloc(void* block, std::size_t size) noexcept {
   if (ShouldFail()) return nullptr;
   void* grown = std::realloc(block, size == 0 ? 1 : size);
   if (grown != nullptr && block == nullptr) ++liveBlocks;
   return grown;
 }
 
-void OrtFree(void* block) {
+void OrtFree(void* block) noexcept {
   if (block != nullptr) --liveBlocks;
   std::free(block);
 }
