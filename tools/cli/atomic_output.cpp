@@ -76,7 +76,8 @@ int OutputFormatFor(const std::string& path) {
   if (ext == "tif" || ext == "tiff") return IFF_TIFF_G4;
   if (ext == "pbm" || ext == "pgm" || ext == "ppm" || ext == "pnm") return IFF_PNM;
   if (ext == "jpg" || ext == "jpeg") return IFF_JFIF_JPEG;
-  if (ext == "pdf") throw InputError("Only a PDF input is written as a PDF, not " + path + ".");
+  if (ext == "pdf")
+    throw InputError("A PDF is written only by fix, from a PDF input, not to " + path + ".");
   throw InputError("Cannot tell the output format of " + path +
                    "; end its name in .png, .tif, .pbm, .pgm, .ppm or .jpg.");
 }

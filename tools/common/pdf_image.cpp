@@ -80,16 +80,15 @@ PixColormap* PaletteOf(QPDFObjectHandle space, int depth) {
     table.assign(reinterpret_cast<const char*>(data->getBuffer()), data->getSize());
   }
   const size_t count = static_cast<size_t>(highest) + 1;
-  if (table.size() < count * static_cast<size_t>(components)) return nullptr;
+  const size_t step = static_cast<size_t>(components);
+  if (table.size() < count * step) return nullptr;
   PixColormap* palette = pixcmapCreate(depth);
   for (size_t i = 0; i < count; ++i) {
+    // A gray entry is its one byte three times.
     const auto at = [&](size_t c) {
-      return static_cast<l_int32>(static_cast<unsigned char>(table[i * components + c]));
+      return static_cast<l_int32>(static_cast<unsigned char>(table[i * step + c % step]));
     };
-    if (components == 1)
-      pixcmapAddColor(palette, at(0), at(0), at(0));
-    else
-      pixcmapAddColor(palette, at(0), at(1), at(2));
+    pixcmapAddColor(palette, at(0), at(1), at(2));
   }
   return palette;
 }

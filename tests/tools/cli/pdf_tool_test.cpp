@@ -200,7 +200,8 @@ TEST_F(PdfToolTest, FixKeepsTheInputAndAnExistingOutput) {
       {{"fix", in, taken}, "use --force"},
       {{"fix", "--force", in, in}, "is the input file"},
       {{"fix", in, scratch / "out.tif"}, "in .pdf"},
-      {{"fix", image, scratch / "out.pdf"}, "Only a PDF input"},
+      {{"fix", image, scratch / "out.pdf"}, "only by fix, from a PDF input"},
+      {{"rotate", in, scratch / "out.pdf", "--by", "1"}, "only by fix, from a PDF input"},
   };
   const std::string original = ReadFile(in);
   for (const auto& c : cases) {

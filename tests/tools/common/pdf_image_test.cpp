@@ -43,7 +43,7 @@ bool Same(Pix* a, Pix* b) {
 bool PadBitsClear(Pix* pix) {
   PixPtr copy(pixCopy(nullptr, pix));
   pixSetPadBits(copy.get(), 0);
-  const size_t words = static_cast<size_t>(pixGetWpl(pix)) * pixGetHeight(pix);
+  const size_t words = static_cast<size_t>(pixGetWpl(pix) * pixGetHeight(pix));
   for (size_t i = 0; i < words; ++i)
     if (pixGetData(pix)[i] != pixGetData(copy.get())[i]) return false;
   return true;

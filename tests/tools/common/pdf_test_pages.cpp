@@ -20,12 +20,12 @@ PixPtr Picture() {
 }
 
 std::string Samples(Pix* pix, bool zeroBlack) {
-  const size_t width = pixGetWidth(pix), height = pixGetHeight(pix);
+  const l_int32 width = pixGetWidth(pix), height = pixGetHeight(pix);
   const l_int32 depth = pixGetDepth(pix);
   std::string samples;
   if (depth == 32) {
-    for (l_int32 y = 0; y < static_cast<l_int32>(height); ++y) {
-      for (l_int32 x = 0; x < static_cast<l_int32>(width); ++x) {
+    for (l_int32 y = 0; y < height; ++y) {
+      for (l_int32 x = 0; x < width; ++x) {
         l_int32 r = 0, g = 0, b = 0;
         pixGetRGBPixel(pix, x, y, &r, &g, &b);
         samples += {static_cast<char>(r), static_cast<char>(g), static_cast<char>(b)};
@@ -34,10 +34,11 @@ std::string Samples(Pix* pix, bool zeroBlack) {
     return samples;
   }
   PixPtr bytes(pixEndianByteSwapNew(pix));  // file order
-  const size_t rowBytes = (width * static_cast<size_t>(depth) + 7) / 8;
+  const size_t rowBytes = static_cast<size_t>(width * depth + 7) / 8;
   const size_t wpl = static_cast<size_t>(pixGetWpl(pix));
   const char* data = reinterpret_cast<const char*>(pixGetData(bytes.get()));
-  for (size_t y = 0; y < height; ++y) samples.append(data + y * wpl * 4, rowBytes);
+  for (size_t y = 0; y < static_cast<size_t>(height); ++y)
+    samples.append(data + y * wpl * 4, rowBytes);
   if (depth == 1 && zeroBlack)
     for (char& c : samples) c = static_cast<char>(~c);
   return samples;
