@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 
 #include "page_source.h"
@@ -184,12 +183,7 @@ TEST(PdfPagesTest, AFileThatCannotBeReadIsOneClearError) {
   none.emptyPDF();
   const TestPdf lockedFile(locked, {{200, 150, "", {}, 0}}, "secret");
   const TestPdf noPages(none, {});
-  char damaged[] = "/tmp/pgorient-damaged-XXXXXX";
-  const int fd = mkstemp(damaged);
-  ASSERT_GE(fd, 0);
-  const char junk[] = "%PDF-1.7\nnot a PDF at all\n";
-  ASSERT_EQ(write(fd, junk, sizeof junk - 1), static_cast<ssize_t>(sizeof junk - 1));
-  close(fd);
+  const TestPdf damaged("%PDF-1.7\nnot a PDF at all\n");
 
   const struct {
     std::string path;
@@ -197,7 +191,7 @@ TEST(PdfPagesTest, AFileThatCannotBeReadIsOneClearError) {
   } cases[] = {
       {lockedFile.path(), "is protected by a password"},
       {noPages.path(), "has no pages"},
-      {damaged, "Cannot read the PDF file"},
+      {damaged.path(), "Cannot read the PDF file"},
   };
   for (const auto& c : cases) {
     EXPECT_TRUE(pgorient_tools::IsPdfFile(c.path)) << c.path;
@@ -211,7 +205,6 @@ TEST(PdfPagesTest, AFileThatCannotBeReadIsOneClearError) {
       EXPECT_EQ(message.find('\n'), std::string::npos) << message;
     }
   }
-  unlink(damaged);
 }
 
 }  // namespace

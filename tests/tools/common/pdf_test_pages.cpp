@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFWriter.hh>
 #include <stdexcept>
@@ -11,6 +12,19 @@
 namespace pgorient_test_pdf {
 
 using pgorient_host::PixPtr;
+
+namespace {
+
+std::string TemporaryPdf() {
+  const char* base = std::getenv("TMPDIR");
+  std::string pattern = std::string(base != nullptr ? base : "/tmp") + "/pgorient-pdf-XXXXXX.pdf";
+  const int fd = mkstemps(pattern.data(), 4);
+  if (fd < 0) throw std::runtime_error("cannot make a test PDF");
+  close(fd);
+  return pattern;
+}
+
+}  // namespace
 
 PixPtr Picture() {
   PixPtr pix(pixCreate(61, 37, 1));
@@ -69,17 +83,16 @@ TestPdf::TestPdf(QPDF& pdf, const std::vector<TestPage>& pages, const char* user
     QPDFPageDocumentHelper(pdf).addPage(QPDFPageObjectHelper(pdf.makeIndirectObject(dictionary)),
                                         false);
   }
-  const char* base = std::getenv("TMPDIR");
-  std::string pattern = std::string(base != nullptr ? base : "/tmp") + "/pgorient-pdf-XXXXXX.pdf";
-  const int fd = mkstemps(pattern.data(), 4);
-  if (fd < 0) throw std::runtime_error("cannot make a test PDF");
-  close(fd);
-  path_ = pattern;
+  path_ = TemporaryPdf();
   QPDFWriter writer(pdf, path_.c_str());  // compresses the plain streams with Flate
   if (userPassword != nullptr)
     writer.setR6EncryptionParameters(userPassword, "owner", true, true, true, true, true, true,
                                      qpdf_r3p_full, true);
   writer.write();
+}
+
+TestPdf::TestPdf(const std::string& bytes) : path_(TemporaryPdf()) {
+  std::ofstream(path_, std::ios::binary) << bytes;
 }
 
 TestPdf::~TestPdf() { unlink(path_.c_str()); }

@@ -33,11 +33,12 @@ struct TestPage {
   int rotate = 0;                // written as /Rotate unless 0
 };
 
-// A file holding the pages (encrypted when a user password is given),
-// removed with the object.
+// A file holding the pages (encrypted when a user password is given), or
+// the bytes given, in the system's temporary folder; removed with the object.
 class TestPdf {
  public:
   TestPdf(QPDF& pdf, const std::vector<TestPage>& pages, const char* userPassword = nullptr);
+  explicit TestPdf(const std::string& bytes);
   ~TestPdf();
   TestPdf(const TestPdf&) = delete;
   TestPdf& operator=(const TestPdf&) = delete;
