@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 
 namespace pgorient_tools {
 namespace {
@@ -75,6 +76,8 @@ int OutputFormatFor(const std::string& path) {
   if (ext == "tif" || ext == "tiff") return IFF_TIFF_G4;
   if (ext == "pbm" || ext == "pgm" || ext == "ppm" || ext == "pnm") return IFF_PNM;
   if (ext == "jpg" || ext == "jpeg") return IFF_JFIF_JPEG;
+  if (ext == "pdf")
+    throw InputError("A PDF is written only by fix, from a PDF input, not to " + path + ".");
   throw InputError("Cannot tell the output format of " + path +
                    "; end its name in .png, .tif, .pbm, .pgm, .ppm or .jpg.");
 }
@@ -85,30 +88,19 @@ void CheckOutputFree(const std::string& path, bool force) {
     throw InputError(path + " exists; use --force to replace it.");
 }
 
-void WritePagesAtomically(const std::vector<Pix*>& pages, const std::string& path, bool force) {
-  const int format = OutputFormatFor(path);
-  if (pages.empty()) throw std::runtime_error("There is no page to write to " + path + ".");
-  if (pages.size() > 1 && !IsTiffFormat(format))
-    throw InputError("The input has " + std::to_string(pages.size()) +
-                     " pages; only a TIFF output (.tif) holds them all.");
-  CheckOutputFree(path, force);
+void CheckNotInput(const std::string& input, const std::string& output) {
+  struct stat in {
+  }, out{};
+  if (stat(input.c_str(), &in) == 0 && stat(output.c_str(), &out) == 0 && in.st_dev == out.st_dev &&
+      in.st_ino == out.st_ino)
+    throw InputError(output + " is the input file; write the result to another file.");
+}
 
+void WriteAtomically(const std::string& path, bool force,
+                     const std::function<void(const std::string&)>& write) {
+  CheckOutputFree(path, force);
   TemporaryFile temporary(path);
-  for (size_t i = 0; i < pages.size(); ++i) {
-    Pix* page = pages[i];
-    l_int32 failed = 1;
-    if (IsTiffFormat(format)) {
-      failed = pixWriteTiff(temporary.path().c_str(), page, PageFormat(format, page),
-                            i == 0 ? "w" : "a");
-    } else if (format == IFF_JFIF_JPEG && pixGetDepth(page) == 1) {
-      // JPEG holds no 1-bit pages; write them as 8-bit gray.
-      pgorient_host::PixPtr gray(pixConvertTo8(page, 0));
-      failed = gray ? pixWrite(temporary.path().c_str(), gray.get(), format) : 1;
-    } else {
-      failed = pixWrite(temporary.path().c_str(), page, format);
-    }
-    if (failed != 0) throw std::runtime_error("Cannot write " + path + ".");
-  }
+  write(temporary.path());
   SyncFile(temporary.path());
   if (force) {
     if (rename(temporary.path().c_str(), path.c_str()) != 0)
@@ -129,6 +121,31 @@ void WritePagesAtomically(const std::vector<Pix*>& pages, const std::string& pat
   }
   // After a rename the temporary name is gone; after a link it is removed.
   if (force) temporary.Release();
+}
+
+void WritePagesAtomically(const std::vector<Pix*>& pages, const std::string& path, bool force) {
+  const int format = OutputFormatFor(path);
+  if (pages.empty()) throw std::runtime_error("There is no page to write to " + path + ".");
+  if (pages.size() > 1 && !IsTiffFormat(format))
+    throw InputError("The input has " + std::to_string(pages.size()) +
+                     " pages; only a TIFF output (.tif) holds them all.");
+  WriteAtomically(path, force, [&](const std::string& temporary) {
+    for (size_t i = 0; i < pages.size(); ++i) {
+      Pix* page = pages[i];
+      l_int32 failed = 1;
+      if (IsTiffFormat(format)) {
+        failed =
+            pixWriteTiff(temporary.c_str(), page, PageFormat(format, page), i == 0 ? "w" : "a");
+      } else if (format == IFF_JFIF_JPEG && pixGetDepth(page) == 1) {
+        // JPEG holds no 1-bit pages; write them as 8-bit gray.
+        pgorient_host::PixPtr gray(pixConvertTo8(page, 0));
+        failed = gray ? pixWrite(temporary.c_str(), gray.get(), format) : 1;
+      } else {
+        failed = pixWrite(temporary.c_str(), page, format);
+      }
+      if (failed != 0) throw std::runtime_error("Cannot write " + path + ".");
+    }
+  });
 }
 
 }  // namespace pgorient_tools

@@ -1,8 +1,9 @@
-// Writing images so that the output either appears whole or not at all:
-// everything goes to a temporary file beside it, which is then renamed.
+// Writing output files so that they either appear whole or not at all:
+// everything goes to a temporary file beside them, which is then renamed.
 #ifndef PGORIENT_TOOLS_ATOMIC_OUTPUT_H
 #define PGORIENT_TOOLS_ATOMIC_OUTPUT_H
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,18 @@ int OutputFormatFor(const std::string& path);
 
 // Throws InputError when path exists and force is false.
 void CheckOutputFree(const std::string& path, bool force);
+
+// Throws InputError when output names the input file itself, which is never
+// replaced, not even with --force.
+void CheckNotInput(const std::string& input, const std::string& output);
+
+// Calls write with the name of a fresh temporary file beside path and, once
+// it returns, flushes that file to disk and renames it to path; an existing
+// path is replaced only with force. When anything throws, the temporary file
+// is removed and path is left as it was. Throws std::runtime_error
+// (InputError for usage faults).
+void WriteAtomically(const std::string& path, bool force,
+                     const std::function<void(const std::string& temporaryPath)>& write);
 
 // Writes the pages to path (several only into TIFF) through a temporary
 // file that is renamed into place; an existing path is replaced only with

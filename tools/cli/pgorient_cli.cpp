@@ -20,6 +20,8 @@
 #include "orientation_eval.h"
 #include "page_orienter.h"
 #include "page_source.h"
+#include "pdf_fix.h"
+#include "pdf_pages.h"
 #include "progress_bar.h"
 #include "sample_trace.h"
 #include "turn_pix.h"
@@ -264,13 +266,19 @@ int RunDetect(const DetectOptions& options, const BatchOptions& batch,
 
 int RunFix(const DetectOptions& options, const std::string& in, const std::string& out,
            bool force) {
-  pgorient_tools::OutputFormatFor(out);
+  const bool pdf = pgorient_tools::IsPdfFile(in);
+  if (pdf)
+    pgorient_tools::CheckPdfOutputName(out);
+  else
+    pgorient_tools::OutputFormatFor(out);
+  pgorient_tools::CheckNotInput(in, out);
   pgorient_tools::CheckOutputFree(out, force);
   Detector detector(options);
   std::vector<pgorient_tools::SourcePage> pages;
   const std::vector<PageReport> reports = detector.Detect(in, &pages);
   int exitCode = kExitDecided;
   std::vector<PixPtr> upright;
+  std::vector<int> turns;
   for (size_t i = 0; i < reports.size(); ++i) {
     PrintReport(reports[i], options.json);
     if (!reports[i].outcome.decided) {
@@ -278,9 +286,15 @@ int RunFix(const DetectOptions& options, const std::string& in, const std::strin
       std::fprintf(stderr, "pgorient: page %zu of %s was not decided; it is written as it was.\n",
                    i, in.c_str());
     }
+    turns.push_back(reports[i].outcome.orientation);
+    if (pdf) continue;  // a PDF's pages are turned by their /Rotate
     Pix* pixels = pages[i].pixels.get();
     if (options.dpi > 0) pixSetResolution(pixels, options.dpi, options.dpi);
     upright.push_back(pgorient_tools::TurnClockwise(pixels, reports[i].outcome.orientation));
+  }
+  if (pdf) {
+    pgorient_tools::WriteTurnedPdf(in, turns, out, force);
+    return exitCode;
   }
   std::vector<Pix*> views;
   for (const PixPtr& pix : upright) views.push_back(pix.get());
@@ -290,6 +304,7 @@ int RunFix(const DetectOptions& options, const std::string& in, const std::strin
 
 int RunRotate(const std::string& in, const std::string& out, int by, bool force) {
   pgorient_tools::OutputFormatFor(out);
+  pgorient_tools::CheckNotInput(in, out);
   pgorient_tools::CheckOutputFree(out, force);
   std::vector<pgorient_tools::SourcePage> pages = pgorient_tools::ReadPages(in);
   std::vector<PixPtr> turned;
@@ -339,7 +354,7 @@ int main(int argc, char** argv) {
       "(samples and lines the library had read in four turns, recognizer calls / 4) and the time "
       "in ms "
       "(layout analysis and the AutoOrient call with its recognition; models loaded, reading and "
-      "thresholding not counted). Reads PNG, TIFF (every page), PBM/PGM/PPM and JPEG.");
+      "thresholding not counted). Reads PNG, TIFF and PDF (every page), PBM/PGM/PPM and JPEG.");
   detect
       ->add_option("FILE", files,
                    "image files, folders (with -r) and list files (@list.txt, one path a line)")
@@ -364,8 +379,11 @@ int main(int argc, char** argv) {
   bool force = false;
   CLI::App* fix =
       app.add_subcommand("fix", "Detect the orientation of IN and write it upright to OUT.");
-  fix->add_option("IN", in, "input image")->required()->check(CLI::ExistingFile);
-  fix->add_option("OUT", out, "output image (.png, .tif, .pbm/.pgm/.ppm, .jpg)")->required();
+  fix->add_option("IN", in, "input image or PDF")->required()->check(CLI::ExistingFile);
+  fix->add_option("OUT", out,
+                  "output image (.png, .tif, .pbm/.pgm/.ppm, .jpg), or .pdf for a PDF, whose pages "
+                  "are turned by their /Rotate")
+      ->required();
   fix->add_flag("--force", force, "replace OUT if it exists");
   AddDetectOptions(*fix, options);
 

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <memory>
 
+#include "pdf_pages.h"
+
 namespace pgorient_tools {
 namespace {
 
@@ -62,9 +64,17 @@ SourcePage MakePage(PixPtr pix, const std::string& path, int format, int index) 
 std::vector<SourcePage> ReadPages(const std::string& path) {
   std::unique_ptr<FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
   if (!file) throw InputError("Cannot read " + path + ": " + std::strerror(errno) + ".");
+  if (IsPdfFile(path)) {
+    std::vector<PixPtr> shown = ReadPdfPages(path);
+    std::vector<SourcePage> pages;
+    for (size_t i = 0; i < shown.size(); ++i)
+      pages.push_back(MakePage(std::move(shown[i]), path, IFF_LPDF, static_cast<int>(i)));
+    return pages;
+  }
   l_int32 format = IFF_UNKNOWN;
   if (findFileFormatStream(file.get(), &format) != 0 || !IsReadable(format))
-    throw InputError(path + " is not an image pgorient reads (PNG, TIFF, PBM/PGM/PPM or JPEG).");
+    throw InputError(path +
+                     " is not an image pgorient reads (PNG, TIFF, PBM/PGM/PPM, JPEG or PDF).");
 
   std::vector<SourcePage> pages;
   if (IsTiff(format)) {

@@ -1,5 +1,6 @@
 // Reading the pages of an image file through Leptonica (every page of a
-// multi-page TIFF) and making the 1-bit page the library reads.
+// multi-page TIFF; a PDF's pages through pdf_pages.h) and making the 1-bit
+// page the library reads.
 #ifndef PGORIENT_TOOLS_PAGE_SOURCE_H
 #define PGORIENT_TOOLS_PAGE_SOURCE_H
 
@@ -23,7 +24,7 @@ struct SourcePage {
   pgorient_host::PixPtr pixels;  // as stored in the file, colormap removed
   int xDpi = 0;                  // the file's resolution, 0 when it has none
   int yDpi = 0;
-  int format = 0;  // Leptonica's IFF_ code of the file
+  int format = 0;  // Leptonica's IFF_ code of the file (IFF_LPDF for a PDF)
 };
 
 // Every page of path. Throws InputError with one sentence.

@@ -29,14 +29,6 @@ void WritePix(Pix* pix, const std::string& path, int format) {
   ASSERT_EQ(pixWrite(path.c_str(), pix, format), 0) << path;
 }
 
-std::vector<nlohmann::json> JsonLines(const std::string& out) {
-  std::vector<nlohmann::json> lines;
-  std::istringstream stream(out);
-  std::string line;
-  while (std::getline(stream, line)) lines.push_back(nlohmann::json::parse(line));
-  return lines;
-}
-
 bool SamePixels(Pix* a, Pix* b) {
   l_int32 same = 0;
   return a != nullptr && b != nullptr && pixEqual(a, b, &same) == 0 && same == 1;

@@ -1,7 +1,9 @@
-// Runs the pgorient tool as a child process and collects what it printed.
+// Runs the pgorient tool (or another program the tests need) as a child
+// process and collects what it printed; reading what it wrote.
 #ifndef PGORIENT_TESTS_TOOLS_TOOL_RUNNER_H
 #define PGORIENT_TESTS_TOOLS_TOOL_RUNNER_H
 
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,19 @@ struct ToolRun {
 };
 
 ToolRun RunTool(const std::vector<std::string>& arguments);
+
+// program, looked up on PATH unless it holds a slash. Throws when it cannot
+// be started.
+ToolRun RunProgram(const std::string& program, const std::vector<std::string>& arguments);
+
+// True when program is an executable file in a folder of PATH.
+bool OnPath(const std::string& program);
+
+// Each line of a --json run parsed.
+std::vector<nlohmann::json> JsonLines(const std::string& out);
+
+// The file's bytes; empty when it cannot be read.
+std::string ReadFile(const std::string& path);
 
 // A fresh empty folder under the system's temporary folder, removed with
 // everything in it when the object goes.
