@@ -35,7 +35,6 @@ constexpr int kMostStored = 4800;
 // this factor of it: so close to the truth are 99 estimates in 100 on pages
 // of running text, 95 on thresholded photos and tables of figures too.
 constexpr double kScreenAgreement = 1.25;
-constexpr int kAssumedDpi = 300;
 
 // The page is halved until it holds this many pixels: an A4 page at 300 dpi
 // is measured at 150, where its lines are about 20 pixels thick.
@@ -350,6 +349,18 @@ int EstimateTextResolution(const Pix* page) {
   const double pagePixels = scale * peak->thickness - (scale - 1);
   const double dpi = pagePixels * kPointsPerInch / (kBodyPoints * kInkShareOfEm);
   return std::clamp(static_cast<int>(std::lround(dpi)), kLeastEstimate, kMostEstimate);
+}
+
+const char* ResolutionSourceName(ResolutionSource source) {
+  switch (source) {
+    case ResolutionSource::kFile:
+      return "file";
+    case ResolutionSource::kEstimated:
+      return "estimated";
+    case ResolutionSource::kAssumed:
+      break;
+  }
+  return "assumed";
 }
 
 PageResolution DecidePageResolution(const Pix* page, int storedXDpi, int storedYDpi) {

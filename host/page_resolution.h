@@ -13,9 +13,16 @@ enum class ResolutionSource {
   kAssumed,    // neither a usable stored value nor text to measure: 300
 };
 
+// "file", "estimated" or "assumed", as the tool's output names them.
+const char* ResolutionSourceName(ResolutionSource source);
+
+// The resolution a page without a usable stored value or text to measure is
+// taken to have.
+constexpr int kAssumedDpi = 300;
+
 struct PageResolution {
-  int xDpi = 300;
-  int yDpi = 300;
+  int xDpi = kAssumedDpi;
+  int yDpi = kAssumedDpi;
   ResolutionSource source = ResolutionSource::kAssumed;
 };
 

@@ -19,6 +19,7 @@
 #include "model_set.h"
 #include "orientation_eval.h"
 #include "page_orienter.h"
+#include "page_resolution.h"
 #include "page_source.h"
 #include "pdf_fix.h"
 #include "pdf_pages.h"
@@ -76,7 +77,9 @@ void AddDetectOptions(CLI::App& command, DetectOptions& options) {
       "layout analysis; without it the library searches the page at random");
   command
       .add_option("--dpi", options.dpi,
-                  "resolution to use instead of the file's (300 when the file has none)")
+                  "resolution to use instead of the file's (by default the file's, unless it has "
+                  "none or a screen value such as 72 or 96 that the page's text belies: then "
+                  "measured from the text, taking body text as 10.5 pt)")
       ->check(CLI::Range(30, 4800));
   command.add_option("--tessdata", options.tessdata, "folder of the Tesseract language data")
       ->capture_default_str();
@@ -89,6 +92,7 @@ struct PageReport {
   std::string file;
   int page = 0;
   int dpi = 0;
+  std::string dpiSource;  // file, estimated, assumed or option
   pgorient_host::PageOutcome outcome;
 };
 
@@ -110,6 +114,7 @@ std::string FormatReport(const PageReport& report, bool json) {
         {"language",
          o.language.empty() ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(o.language)},
         {"dpi", report.dpi},
+        {"dpi_source", report.dpiSource},
         {"layout_ms", static_cast<double>(static_cast<long>(o.layoutMs * 10 + 0.5)) / 10},
         {"readings", o.readings}};
     return line.dump() + "\n";
@@ -161,18 +166,22 @@ class Detector {
     bool guessed = false;
     for (size_t i = 0; i < read.size(); ++i) {
       pgorient_tools::SourcePage& page = read[i];
-      int xDpi = options_.dpi > 0 ? options_.dpi : page.xDpi > 0 ? page.xDpi : page.yDpi;
-      int yDpi = options_.dpi > 0 ? options_.dpi : page.yDpi > 0 ? page.yDpi : page.xDpi;
-      if (xDpi <= 0) {
-        xDpi = yDpi = pgorient_tools::kAssumedDpi;
-        guessed = true;
-      }
       PixPtr binary = pgorient_tools::BinarizePage(page.pixels.get());
-      pixSetResolution(binary.get(), xDpi, yDpi);
       PageReport report;
       report.file = file;
       report.page = static_cast<int>(i);
-      report.dpi = yDpi;
+      if (options_.dpi > 0) {
+        report.dpi = options_.dpi;
+        report.dpiSource = "option";
+        pixSetResolution(binary.get(), options_.dpi, options_.dpi);
+      } else {
+        const pgorient_host::PageResolution resolution =
+            pgorient_host::DecidePageResolution(binary.get(), page.xDpi, page.yDpi);
+        report.dpi = resolution.yDpi;
+        report.dpiSource = pgorient_host::ResolutionSourceName(resolution.source);
+        guessed = guessed || resolution.source == pgorient_host::ResolutionSource::kAssumed;
+        pixSetResolution(binary.get(), resolution.xDpi, resolution.yDpi);
+      }
       pgorient_tools::SampleTrace trace;
       pgorient_host::OrientSettings settings = settings_;
       if (!options_.debugImage.empty()) settings.observer = &trace;
@@ -184,8 +193,10 @@ class Detector {
       reports.push_back(report);
     }
     if (guessed)
-      std::fprintf(stderr, "pgorient: %s has no resolution; assuming %d dpi (set it with --dpi).\n",
-                   file.c_str(), pgorient_tools::kAssumedDpi);
+      std::fprintf(stderr,
+                   "pgorient: %s has no usable resolution and too little text to measure one; "
+                   "assuming %d dpi (set it with --dpi).\n",
+                   file.c_str(), pgorient_host::kAssumedDpi);
     if (pages != nullptr) *pages = std::move(read);
     return reports;
   }

@@ -18,8 +18,6 @@ class InputError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-constexpr int kAssumedDpi = 300;
-
 struct SourcePage {
   pgorient_host::PixPtr pixels;  // as stored in the file, colormap removed
   int xDpi = 0;                  // the file's resolution, 0 when it has none

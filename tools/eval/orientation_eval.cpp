@@ -15,6 +15,7 @@
 #include "eval_report.h"
 #include "model_set.h"
 #include "page_orienter.h"
+#include "page_resolution.h"
 #include "page_source.h"
 #include "page_tries.h"
 #include "peer_orientation.h"
@@ -72,6 +73,8 @@ class Evaluator {
       try {
         if (!page.error.empty()) throw std::runtime_error(page.error);
         answer = method.peer ? RunPeer(page.pix.get()) : RunOurs(method, row, page.pix.get());
+        answer["dpi"] = static_cast<int>(pixGetYRes(page.pix.get()));
+        answer["dpi_source"] = page.dpiSource;
       } catch (const std::exception& error) {
         answer = {{"decided", false}, {"error", error.what()}};
       }
@@ -83,15 +86,25 @@ class Evaluator {
  private:
   struct PixPtrOrError {
     pgorient_host::PixPtr pix;
+    std::string dpiSource;
     std::string error;
   };
 
-  static PixPtrOrError Load(const ManifestRow& row) {
+  // The page with the resolution the tool would give it, or the manifest's.
+  PixPtrOrError Load(const ManifestRow& row) const {
     PixPtrOrError page;
     try {
       std::vector<SourcePage> pages = ReadPages(row.file);
       page.pix = BinarizePage(pages.at(0).pixels.get());
-      pixSetResolution(page.pix.get(), row.dpi, row.dpi);
+      if (options_.manifestDpi) {
+        pixSetResolution(page.pix.get(), row.dpi, row.dpi);
+        page.dpiSource = "manifest";
+      } else {
+        const pgorient_host::PageResolution resolution =
+            pgorient_host::DecidePageResolution(page.pix.get(), pages.at(0).xDpi, pages.at(0).yDpi);
+        pixSetResolution(page.pix.get(), resolution.xDpi, resolution.yDpi);
+        page.dpiSource = pgorient_host::ResolutionSourceName(resolution.source);
+      }
     } catch (const std::exception& error) {
       page.error = error.what();
     }
@@ -172,6 +185,9 @@ void AddEvalOptions(CLI::App& command, EvalOptions& options) {
       ->check(CLI::Range(1, 256))
       ->capture_default_str();
   command.add_option("--limit", options.limit, "only the first N pages of the manifest");
+  command.add_flag("--manifest-dpi", options.manifestDpi,
+                   "give every page the manifest's true resolution instead of the one the tool "
+                   "would take (the file's, or measured from the text)");
 }
 
 int RunEval(const EvalOptions& options) {

@@ -122,23 +122,48 @@ TEST(DetectTest, ReadsGrayColourJpegAndPnmPagesAndPrintsText) {
   EXPECT_NE(run.out.find(" ms\n"), std::string::npos);
 }
 
-TEST(DetectTest, SaysWhenItGuessesTheResolution) {
+// Where each page's resolution comes from: the file, the page's own text
+// when the file has none or a screen value its text belies, the option, or
+// 300 assumed with a warning when there is neither.
+TEST(DetectTest, TakesTheResolutionFromTheFileTheTextOrTheOption) {
   PGORIENT_REQUIRE_TEST_DATA();
   ScratchDir scratch;
   PixPtr page = ReadPix(Sample("zh-vertical-code3.png"));  // stored at 200 dpi
-  pixSetXRes(page.get(), 0);                               // pixSetResolution ignores 0
+  WritePix(page.get(), scratch / "stored.png", IFF_PNG);
+  pixSetXRes(page.get(), 0);  // pixSetResolution ignores 0
   pixSetYRes(page.get(), 0);
   WritePix(page.get(), scratch / "nodpi.png", IFF_PNG);
+  pixSetResolution(page.get(), 72, 72);
+  WritePix(page.get(), scratch / "screen.png", IFF_PNG);
+  PixPtr blank(pixCreate(600, 800, 1));
+  WritePix(blank.get(), scratch / "blank.png", IFF_PNG);
 
-  ToolRun run = RunTool({"detect", "--json", scratch / "nodpi.png"});
-  EXPECT_NE(run.err.find("has no resolution; assuming 300 dpi"), std::string::npos) << run.err;
-  EXPECT_EQ(JsonLines(run.out).at(0)["dpi"], 300);
-
-  run = RunTool({"detect", "--json", "--dpi", "200", scratch / "nodpi.png"});
-  EXPECT_EQ(run.err, "");
-  const nlohmann::json line = JsonLines(run.out).at(0);
-  EXPECT_EQ(line["dpi"], 200);
-  EXPECT_EQ(line["orientation"], 3);
+  const struct {
+    std::vector<std::string> arguments;
+    const char* source;
+    int lowDpi, highDpi;
+  } cases[] = {
+      {{scratch / "stored.png"}, "file", 200, 200},
+      {{scratch / "nodpi.png"}, "estimated", 150, 280},
+      {{scratch / "screen.png"}, "estimated", 150, 280},
+      {{"--dpi", "200", scratch / "nodpi.png"}, "option", 200, 200},
+      {{scratch / "blank.png"}, "assumed", 300, 300},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> arguments = {"detect", "--json"};
+    arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+    const ToolRun run = RunTool(arguments);
+    const nlohmann::json line = JsonLines(run.out).at(0);
+    EXPECT_EQ(line["dpi_source"], c.source) << c.arguments.back();
+    EXPECT_GE(line["dpi"], c.lowDpi) << c.arguments.back();
+    EXPECT_LE(line["dpi"], c.highDpi) << c.arguments.back();
+    if (std::string(c.source) != "assumed") {
+      EXPECT_EQ(line["orientation"], 3) << c.arguments.back();
+    }
+    EXPECT_EQ(run.err.find("assuming 300 dpi") != std::string::npos,
+              std::string(c.source) == "assumed")
+        << run.err;
+  }
 }
 
 TEST(DetectTest, UndecidedPageExitsWithOne) {
