@@ -58,6 +58,8 @@ int LowestPosition(const Scores& s, bool truncate) {
 
 }  // namespace
 
+int BestPosition(const Scores& scores) { return LowestPosition(scores, false); }
+
 ThresholdSet ThresholdSetOf(int32_t thresholdMode) {
   if ((thresholdMode & 0xFFFF) != 0) return {70, 50, 130};
   return {28, 20, 50};

@@ -35,6 +35,9 @@ bool LineScoresAccepted(const Scores& scores, int32_t thresholdMode);
 // the margin above it.
 bool ScoresClear(const Scores& scores, int32_t thresholdMode);
 
+// The position a vote names: its lowest score, the first of equals.
+int BestPosition(const Scores& scores);
+
 // The score the library gives a reading whose symbols are each reported as
 // their own top choice at their distance; 255 for no symbol.
 double MeanDistance(const std::vector<RecognizedSymbol>& symbols);

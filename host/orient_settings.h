@@ -22,9 +22,13 @@ struct OrientSettings {
   // When they are spent the list of tries ends and the page is undecided:
   // a count, not a time, so that answers never depend on the machine's load.
   int readingBudget = 0;
-  // zoneCount without zones: it seeds the sample search and bounds the
-  // attempts to min(15, n + 5); 10 allows all fifteen.
-  int32_t searchCount = 10;
+  // A page is decided once this many windows back one orientation: accepted
+  // samples or lines of different images whose best position it is and
+  // whose reading there holds at least backingCjk CJK characters, from the
+  // tries that decided it so far. One window, however often the library
+  // cut it, is one piece of evidence.
+  int backingWindows = 2;
+  int backingCjk = 3;
   // Sees every request of every call with the sample it belongs to (the
   // debug picture).
   SampleObserver* observer = nullptr;

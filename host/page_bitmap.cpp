@@ -4,6 +4,7 @@
 
 #include <chrono>
 
+#include "grid_zones.h"
 #include "host_callbacks.h"
 
 namespace pgorient_host {
@@ -26,9 +27,7 @@ PageBitmap::PageBitmap(ModelSet& models, Pix* page, const OrientSettings& settin
   param_.pageRows = bitmap_.rows();
   param_.xRes = static_cast<int32_t>(pixGetXRes(page));
   param_.yRes = static_cast<int32_t>(pixGetYRes(page));
-  if (settings.zoneSource == ZoneSource::kNone) {
-    param_.zoneCount = settings.searchCount;
-  } else {
+  if (settings.zoneSource != ZoneSource::kNone) {
     param_.zoneCount = static_cast<int32_t>(zones_.size());
     param_.zones = zones_.data();
     // An empty list must still be a list, not the random search.
@@ -50,12 +49,20 @@ void PageBitmap::AnalyseLayout() {
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
 }
 
-CallResult PageBitmap::Call(bool layoutZones, PageRecognizer& recognizer, VoteRecorder& recorder) {
+void PageBitmap::LayGrid(int kind) { gridZones_ = GridZones(page_, kind, 15); }
+
+int32_t PageBitmap::ZoneCount(const PageTry& pageTry) const {
+  if (pageTry.layout == TryLayout::kZones) return static_cast<int32_t>(layoutZones_.size());
+  if (pageTry.layout == TryLayout::kGrid) return static_cast<int32_t>(gridZones_.size());
+  return param_.zones != nullptr ? param_.zoneCount : pageTry.searchSeed;
+}
+
+CallResult PageBitmap::Call(const PageTry& pageTry, PageRecognizer& recognizer,
+                            VoteRecorder& recorder) {
   OrientParam param = param_;
-  if (layoutZones) {
-    param.zoneCount = static_cast<int32_t>(layoutZones_.size());
-    param.zones = layoutZones_.data();
-  }
+  param.zoneCount = ZoneCount(pageTry);
+  if (pageTry.layout == TryLayout::kZones) param.zones = layoutZones_.data();
+  if (pageTry.layout == TryLayout::kGrid) param.zones = gridZones_.data();
   param.layout = layout_ ? layout_->host() : nullptr;
   recognizer.ResetRequests();
   recorder.StartCall(param, settings_.thresholdMode);
@@ -68,6 +75,7 @@ CallResult PageBitmap::Call(bool layoutZones, PageRecognizer& recognizer, VoteRe
   if (status == PGORIENT_STATUS_OK && recognizer.requests() > 0) {
     // A 0 that no agreement backs is the consistency test's "no agreement".
     result.votes = recorder.AcceptedVotes();
+    for (const RecordedSample* voter : recorder.Accepted()) result.voters.push_back(*voter);
     const std::optional<int> replayed = ReplayDecision(result.votes, param.zones != nullptr);
     result.decided = replayed && *replayed == result.orientation;
   }

@@ -13,6 +13,7 @@
 #include "packed_bitmap.h"
 #include "page_layout.h"
 #include "page_recognizer.h"
+#include "page_tries.h"
 #include "vote_recorder.h"
 
 namespace pgorient_host {
@@ -20,8 +21,9 @@ namespace pgorient_host {
 struct CallResult {
   int32_t status = 0;
   int32_t orientation = 0;
-  bool decided = false;       // the orientation is the library's decision, not a default
-  std::vector<Scores> votes;  // as the host worked them out
+  bool decided = false;                // the orientation is the library's decision, not a default
+  std::vector<Scores> votes;           // as the host worked them out
+  std::vector<RecordedSample> voters;  // the samples and lines behind them
 };
 
 class PageBitmap {
@@ -36,9 +38,18 @@ class PageBitmap {
   // The layout's text blocks as zones (none before the analysis).
   const std::vector<OrtZone>& layoutZones() const { return layoutZones_; }
 
-  // One AutoOrient call: the caller's zones or the random search, or with
-  // layoutZones the layout's blocks. The layout, once analysed, goes with it.
-  CallResult Call(bool layoutZones, PageRecognizer& recognizer, VoteRecorder& recorder);
+  // Lays the grid of zones for the grid try: kind 0 or 1 for the way the
+  // page's lines run, 2 when that is not known.
+  void LayGrid(int kind);
+
+  // The zoneCount a call of pageTry hands over: the search's seed, or the
+  // number of zones.
+  int32_t ZoneCount(const PageTry& pageTry) const;
+
+  // One AutoOrient call as pageTry asks it: the caller's zones or the random
+  // search with its seed, or the layout's blocks. The layout, once analysed,
+  // goes with it.
+  CallResult Call(const PageTry& pageTry, PageRecognizer& recognizer, VoteRecorder& recorder);
 
   double layoutMs() const { return layoutMs_; }
   int layoutLines() const { return layout_ ? layout_->lineCount() : 0; }
@@ -52,6 +63,7 @@ class PageBitmap {
   double layoutMs_ = 0;
   std::vector<OrtZone> zones_;        // given or from the layout
   std::vector<OrtZone> layoutZones_;  // the layout's blocks
+  std::vector<OrtZone> gridZones_;
   OrientParam param_{};
 };
 

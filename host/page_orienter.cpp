@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <tuple>
 
+#include "decision_backing.h"
 #include "page_bitmap.h"
 #include "page_recognizer.h"
 
@@ -73,11 +74,14 @@ PageOutcome OrientPage(ModelSet& models, Pix* page, const OrientSettings& settin
   PageOutcome outcome;
   CallResult result;
   PageBitmap* last = nullptr;
-  bool lastZoned = false;
+  const PageTry* lastTry = nullptr;
   bool switched = false;
-  // A call made again with the same bitmap, language and layout would only
-  // be answered from memory with the same votes.
-  std::set<std::tuple<const PageBitmap*, bool, bool, bool>> made;
+  DecisionBacking backing(settings.backingWindows, settings.backingCjk);
+  // How the lines of the samples accepted so far run, for the grid's kind.
+  int vertical = 0, horizontal = 0;
+  // A call made again with the same bitmap, language, layout and zones would
+  // only be answered from memory with the same votes.
+  std::set<std::tuple<const PageBitmap*, bool, bool, bool, int32_t>> made;
   int firstReadings = -1;
   std::chrono::steady_clock::time_point firstEnd;
   for (const PageTry& pageTry : settings.tries) {
@@ -86,20 +90,29 @@ PageOutcome OrientPage(ModelSet& models, Pix* page, const OrientSettings& settin
       switched = true;
     }
     if ((pageTry.language == TryLanguage::kOther) != switched) continue;
-    const bool zoned = pageTry.layout == TryLayout::kZones;
+    const bool zoned = pageTry.layout == TryLayout::kZones || pageTry.layout == TryLayout::kGrid;
     if (zoned && settings.zoneSource != ZoneSource::kNone) continue;
     PageBitmap& bitmap = bitmaps.Get(pageTry.bitmap);
-    if (pageTry.layout != TryLayout::kNone) bitmap.AnalyseLayout();
-    if (zoned && bitmap.layoutZones().empty()) continue;
-    if (!made.emplace(&bitmap, switched, bitmap.analysed(), zoned).second) continue;
+    if (pageTry.layout == TryLayout::kLines || pageTry.layout == TryLayout::kZones)
+      bitmap.AnalyseLayout();
+    if (pageTry.layout == TryLayout::kGrid)
+      bitmap.LayGrid(vertical == horizontal ? 2 : vertical > horizontal ? 1 : 0);
+    if (zoned && bitmap.ZoneCount(pageTry) == 0) continue;
+    if (!made.emplace(&bitmap, switched, bitmap.analysed(), zoned, bitmap.ZoneCount(pageTry))
+             .second)
+      continue;
 
-    result = bitmap.Call(zoned, recognizer, recorder);
+    const int readingsBefore = recognizer.readings();
+    result = bitmap.Call(pageTry, recognizer, recorder);
     // With the language chosen per page, the first requests may have been
     // answered in the other language; asked again, the library meets every
     // image read in the page's language, as with that language fixed.
-    if (recognizer.SettleLanguage()) result = bitmap.Call(zoned, recognizer, recorder);
+    if (recognizer.SettleLanguage()) result = bitmap.Call(pageTry, recognizer, recorder);
     last = &bitmap;
-    lastZoned = zoned;
+    lastTry = &pageTry;
+    outcome.tries.push_back({pageTry.name, recognizer.readings() - readingsBefore,
+                             Decides(pageTry, result, settings.thresholdMode)});
+    for (const RecordedSample& voter : result.voters) ++(voter.vertical ? vertical : horizontal);
     if (firstReadings < 0) {
       firstReadings = recognizer.readings();
       firstEnd = std::chrono::steady_clock::now();
@@ -110,7 +123,8 @@ PageOutcome OrientPage(ModelSet& models, Pix* page, const OrientSettings& settin
       outcome.budgetSpent = true;
       break;
     }
-    if (Decides(pageTry, result, settings.thresholdMode)) {
+    if (Decides(pageTry, result, settings.thresholdMode) &&
+        backing.Add(result.orientation, result.voters)) {
       outcome.decided = true;
       outcome.decidedBy = pageTry.name;
       break;
@@ -137,7 +151,7 @@ PageOutcome OrientPage(ModelSet& models, Pix* page, const OrientSettings& settin
     if (settings.measureLibrary) {
       VoteRecorder unwatched;
       const auto begin = std::chrono::steady_clock::now();
-      last->Call(lastZoned, recognizer, unwatched);
+      last->Call(*lastTry, recognizer, unwatched);
       outcome.libraryMs = MsSince(begin);
     }
   }

@@ -30,6 +30,14 @@ struct PageOutcome {
   double libraryMs = -1;  // with measureLibrary: the last call with answers at once
   std::string language;   // the page's language once settled, else empty
   int layoutLines = 0;    // lines Tesseract found on the last call's bitmap
+  // The tries that ran, in order, with the readings each one took and
+  // whether its call decided (before the backing rule).
+  struct TryRun {
+    std::string name;
+    int readings = 0;
+    bool decided = false;
+  };
+  std::vector<TryRun> tries;
   std::vector<RecordedSample> lastSamples;  // what the last call read
 };
 

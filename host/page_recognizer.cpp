@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "packed_bitmap.h"
+#include "symbol_evidence.h"
 
 namespace pgorient_host {
 namespace {
@@ -115,13 +116,12 @@ const std::vector<RecognizedSymbol>& PageRecognizer::Answer(const RecogRequest& 
 
 int32_t PageRecognizer::Read(const RecogRequest& request) {
   ++requests_;
-  lastAnswer_ = &noAnswer_;
+  lastAnswer_.clear();
   if (request.rows == nullptr || request.width <= 0 || request.height <= 0 ||
       request.collect == nullptr)
     return 0;
-  const std::vector<RecognizedSymbol>& symbols = Answer(request);
-  lastAnswer_ = &symbols;  // map nodes stay put
-  return ReportSymbols(request, symbols);
+  lastAnswer_ = AsEvidence(Answer(request));
+  return ReportSymbols(request, lastAnswer_);
 }
 
 }  // namespace pgorient_host

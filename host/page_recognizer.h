@@ -67,8 +67,9 @@ class PageRecognizer {
   // image is read and every request is answered with nothing.
   void set_budget(int readings) { budget_ = readings; }
   bool spent() const { return spent_; }
-  // The symbols reported for the last request (empty before the first).
-  const std::vector<RecognizedSymbol>& lastAnswer() const { return *lastAnswer_; }
+  // The symbols reported for the last request, as evidence (empty before
+  // the first).
+  const std::vector<RecognizedSymbol>& lastAnswer() const { return lastAnswer_; }
   // The page's language once it is settled.
   std::optional<Language> language() const { return language_; }
 
@@ -93,7 +94,7 @@ class PageRecognizer {
   std::vector<bool> answered_;    // some answer given in that language
   std::vector<Answers> answers_;  // by language
   std::vector<RecognizedSymbol> noAnswer_;
-  const std::vector<RecognizedSymbol>* lastAnswer_ = &noAnswer_;
+  std::vector<RecognizedSymbol> lastAnswer_;
 };
 
 }  // namespace pgorient_host

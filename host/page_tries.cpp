@@ -14,26 +14,32 @@ using Ly = TryLayout;
 using R = TryRule;
 
 // The random search first: it decides most pages with a dozen readings.
-// The layout costs 70 to 260 ms, so it is analysed only for a page the
-// search left undecided. A sparse page offers the search no window with
-// enough text; the layout's blocks find its few lines, but they are the
-// host's last resort, not zones a caller vouches for, so one window must
-// read clearly to decide. Hairline faces and light scans break up into
-// specks that read badly: the thickened page gets the same tries. A page
-// still undecided may have been settled in the wrong language.
+// A decision needs two windows behind it (OrientPage), and the library often
+// cuts one window again, so the search is asked twice more with other
+// seeds, which cut other windows. The layout costs 70 to 260 ms, so it is
+// analysed only for a page the searches left undecided. A sparse page
+// offers the search no window with enough text; the layout's blocks find
+// its few lines, but they are the host's last resort, not zones a caller
+// vouches for, so one window must read clearly to count. Hairline faces
+// and light scans break up into specks that read badly: the thickened page
+// gets the same tries. A page still undecided may have been settled in the
+// wrong language.
 const std::vector<PageTry> kTries = {
-    {"search", B::kAsGiven, Lg::kPage, Ly::kNone, R::kLibrary},
-    {"lines", B::kAsGiven, Lg::kPage, Ly::kLines, R::kLibrary},
-    {"zones", B::kAsGiven, Lg::kPage, Ly::kZones, R::kClearWindow},
-    {"thick-search", B::kThickened, Lg::kPage, Ly::kNone, R::kLibrary},
-    {"thick-lines", B::kThickened, Lg::kPage, Ly::kLines, R::kLibrary},
-    {"thick-zones", B::kThickened, Lg::kPage, Ly::kZones, R::kClearWindow},
-    {"other-search", B::kAsGiven, Lg::kOther, Ly::kNone, R::kLibrary},
-    {"other-lines", B::kAsGiven, Lg::kOther, Ly::kLines, R::kLibrary},
-    {"other-zones", B::kAsGiven, Lg::kOther, Ly::kZones, R::kClearWindow},
-    {"other-thick-search", B::kThickened, Lg::kOther, Ly::kNone, R::kLibrary},
-    {"other-thick-lines", B::kThickened, Lg::kOther, Ly::kLines, R::kLibrary},
-    {"other-thick-zones", B::kThickened, Lg::kOther, Ly::kZones, R::kClearWindow},
+    {"search", B::kAsGiven, Lg::kPage, Ly::kNone, 10, R::kLibrary},
+    {"grid", B::kAsGiven, Lg::kPage, Ly::kGrid, 10, R::kLibrary},
+    {"search-2", B::kAsGiven, Lg::kPage, Ly::kNone, 11, R::kLibrary},
+    {"search-3", B::kAsGiven, Lg::kPage, Ly::kNone, 12, R::kLibrary},
+    {"lines", B::kAsGiven, Lg::kPage, Ly::kLines, 10, R::kLibrary},
+    {"zones", B::kAsGiven, Lg::kPage, Ly::kZones, 10, R::kClearWindow},
+    {"thick-search", B::kThickened, Lg::kPage, Ly::kNone, 10, R::kLibrary},
+    {"thick-lines", B::kThickened, Lg::kPage, Ly::kLines, 10, R::kLibrary},
+    {"thick-zones", B::kThickened, Lg::kPage, Ly::kZones, 10, R::kClearWindow},
+    {"other-search", B::kAsGiven, Lg::kOther, Ly::kNone, 10, R::kLibrary},
+    {"other-lines", B::kAsGiven, Lg::kOther, Ly::kLines, 10, R::kLibrary},
+    {"other-zones", B::kAsGiven, Lg::kOther, Ly::kZones, 10, R::kClearWindow},
+    {"other-thick-search", B::kThickened, Lg::kOther, Ly::kNone, 10, R::kLibrary},
+    {"other-thick-lines", B::kThickened, Lg::kOther, Ly::kLines, 10, R::kLibrary},
+    {"other-thick-zones", B::kThickened, Lg::kOther, Ly::kZones, 10, R::kClearWindow},
 };
 
 }  // namespace

@@ -5,6 +5,7 @@
 #ifndef PGORIENT_HOST_PAGE_TRIES_H
 #define PGORIENT_HOST_PAGE_TRIES_H
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,7 @@ enum class TryLayout {
   kNone,   // the random search (or the caller's zones) alone
   kLines,  // the layout's lines for the fallback pass
   kZones,  // the layout's text blocks as zones (only without zones of the caller's)
+  kGrid,   // window-sized cells of the page as zones, no layout (likewise)
 };
 
 enum class TryRule {
@@ -39,6 +41,10 @@ struct PageTry {
   TryBitmap bitmap;
   TryLanguage language;
   TryLayout layout;
+  // The random search's seed, the zoneCount without zones: it also bounds
+  // the attempts to min(15, seed + 5), so 10 and above allow all fifteen;
+  // each seed cuts other windows.
+  int32_t searchSeed;
   TryRule rule;
 };
 

@@ -5,6 +5,7 @@
 #ifndef PGORIENT_HOST_VOTE_RECORDER_H
 #define PGORIENT_HOST_VOTE_RECORDER_H
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -21,7 +22,11 @@ struct RecordedSample {
   bool vertical = false;  // its text runs vertically (unturned)
   int positions = 0;      // positions read, 4 when complete
   Scores scores = {255.0, 255.0, 255.0, 255.0};
-  bool accepted = false;  // by the library's acceptance test for its kind
+  std::array<int, 4> cjk{};  // CJK characters reported at each position
+  bool accepted = false;     // by the library's acceptance test for its kind
+  // The unturned image's fingerprint: the library often cuts one window
+  // again, and its copies are one piece of evidence, not several.
+  uint64_t window = 0;
 };
 
 // Sees each call's page and each request together with the sample it
@@ -47,7 +52,8 @@ class VoteRecorder {
 
   void set_observer(SampleObserver* observer) { observer_ = observer; }
   const std::vector<RecordedSample>& samples() const { return samples_; }
-  // The accepted samples and lines, in the order read.
+  // The accepted samples and lines, in the order read, and their scores.
+  std::vector<const RecordedSample*> Accepted() const;
   std::vector<Scores> AcceptedVotes() const;
 
  private:

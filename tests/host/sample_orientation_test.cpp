@@ -50,8 +50,10 @@ TEST(SampleOrientationTest, FallbackPassDecidesThroughTesseractsLines) {
   for (const char* name : {"zh-horizontal-code1.png", "ja-vertical-code1.png"}) {
     PixPtr page(pixRead((pgorient_test_host::SamplesDir() + "/" + name).c_str()));
     ASSERT_TRUE(page) << name;
+    // A try that makes no sampling attempt: only the fallback pass reads.
     OrientSettings withLayout;
-    withLayout.searchCount = -5;
+    withLayout.tries = {{"lines-only", TryBitmap::kAsGiven, TryLanguage::kPage, TryLayout::kLines,
+                         -5, TryRule::kLibrary}};
     const PageOutcome outcome =
         OrientPage(pgorient_test_host::SharedModels(), page.get(), withLayout);
     EXPECT_TRUE(outcome.decided) << name << ": status " << outcome.status;
@@ -60,7 +62,7 @@ TEST(SampleOrientationTest, FallbackPassDecidesThroughTesseractsLines) {
     EXPECT_GE(outcome.samples, 3) << name;
 
     OrientSettings withoutLayout = withLayout;
-    withoutLayout.tries = TriesUsing({TryLayout::kNone});
+    withoutLayout.tries[0].layout = TryLayout::kNone;
     const PageOutcome blind =
         OrientPage(pgorient_test_host::SharedModels(), page.get(), withoutLayout);
     EXPECT_FALSE(blind.decided) << name;

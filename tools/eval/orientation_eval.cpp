@@ -124,14 +124,29 @@ class Evaluator {
     pgorient_host::OrientSettings settings;
     settings.thresholdMode = method.thresholdMode;
     settings.measureLibrary = true;
+    if (!options_.tries.empty()) settings.tries = pgorient_host::SelectTries(options_.tries);
     if (options_.zones == "auto") settings.zoneSource = pgorient_host::ZoneSource::kAuto;
     const pgorient_host::PageOutcome outcome =
         pgorient_host::OrientPage(Models(method, row), page, settings);
-    nlohmann::ordered_json answer = {
-        {"decided", outcome.decided}, {"orientation", outcome.orientation},
-        {"ms", outcome.ms},           {"calls", outcome.requests},
-        {"status", outcome.status},   {"decided_by", outcome.decidedBy}};
+    nlohmann::ordered_json answer = {{"decided", outcome.decided},
+                                     {"orientation", outcome.orientation},
+                                     {"ms", outcome.ms},
+                                     {"calls", outcome.requests},
+                                     {"status", outcome.status},
+                                     {"decided_by", outcome.decidedBy},
+                                     {"readings", outcome.cost.readings},
+                                     {"read_ms", outcome.cost.ms},
+                                     {"read_pixels", outcome.cost.pixels},
+                                     {"read_pixels2", outcome.cost.pixelsSquared},
+                                     {"read_pixel_ms", outcome.cost.pixelMs},
+                                     {"settling_ms", outcome.settlingCost.ms},
+                                     {"layout_ms", outcome.layoutMs},
+                                     {"retry_ms", outcome.retryMs}};
     if (outcome.libraryMs >= 0) answer["library_ms"] = outcome.libraryMs;
+    nlohmann::ordered_json tries = nlohmann::ordered_json::array();
+    for (const pgorient_host::PageOutcome::TryRun& run : outcome.tries)
+      tries.push_back({run.name, run.readings, run.decided});
+    answer["tries"] = tries;
     return answer;
   }
 
@@ -193,6 +208,11 @@ void AddEvalOptions(CLI::App& command, EvalOptions& options) {
       ->check(CLI::Range(1, 256))
       ->capture_default_str();
   command.add_option("--limit", options.limit, "only the first N pages of the manifest");
+  command
+      .add_option("--tries", options.tries,
+                  "run only these of the host's default tries, in their order (to measure what "
+                  "each one adds)")
+      ->delimiter(',');
   command.add_flag("--manifest-dpi", options.manifestDpi,
                    "give every page the manifest's true resolution instead of the one the tool "
                    "would take (the file's, or measured from the text)");

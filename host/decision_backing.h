@@ -1,0 +1,36 @@
+// DecisionBacking: the windows behind each orientation a page's tries have
+// decided so far. The library lets a call decide on one window cut several
+// times over, or on samples that read a few Latin letters; a page is taken
+// as decided only once enough different windows with CJK text back one
+// orientation, gathered over the tries.
+#ifndef PGORIENT_HOST_DECISION_BACKING_H
+#define PGORIENT_HOST_DECISION_BACKING_H
+
+#include <cstdint>
+#include <set>
+#include <vector>
+
+#include "vote_recorder.h"
+
+namespace pgorient_host {
+
+class DecisionBacking {
+ public:
+  // windows: how many different windows must back an orientation; cjk:
+  // the CJK characters a window's reading at that position must hold.
+  DecisionBacking(int windows, int cjk) : windows_(windows), cjk_(cjk) {}
+
+  // A call decided orientation on these accepted samples and lines; each
+  // one whose best position it is and that reads enough CJK there backs
+  // it. True once the orientation has enough windows behind it.
+  bool Add(int32_t orientation, const std::vector<RecordedSample>& voters);
+
+ private:
+  int windows_;
+  int cjk_;
+  std::set<uint64_t> backing_[4];  // window fingerprints, by orientation
+};
+
+}  // namespace pgorient_host
+
+#endif  // PGORIENT_HOST_DECISION_BACKING_H

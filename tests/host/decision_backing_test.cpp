@@ -1,0 +1,56 @@
+// The windows a page's decision must rest on: different images, with CJK
+// text at the decided position, gathered over the tries.
+#include "decision_backing.h"
+
+#include <gtest/gtest.h>
+
+namespace pgorient_host {
+namespace {
+
+RecordedSample Voter(uint64_t window, Scores scores, int cjkAtBest) {
+  RecordedSample sample;
+  sample.positions = 4;
+  sample.accepted = true;
+  sample.scores = scores;
+  sample.window = window;
+  sample.cjk = {cjkAtBest, cjkAtBest, cjkAtBest, cjkAtBest};
+  return sample;
+}
+
+const Scores kNamesOne = {90, 12, 80, 95};
+const Scores kNamesTwo = {90, 95, 12, 80};
+
+TEST(DecisionBackingTest, NeedsTwoWindowsWithCjkThatNameTheOrientation) {
+  const struct {
+    const char* name;
+    std::vector<RecordedSample> voters;
+    bool decided;
+  } cases[] = {
+      {"two windows", {Voter(1, kNamesOne, 5), Voter(2, kNamesOne, 5)}, true},
+      {"one window cut four times",
+       {Voter(1, kNamesOne, 5), Voter(1, kNamesOne, 5), Voter(1, kNamesOne, 5),
+        Voter(1, kNamesOne, 5)},
+       false},
+      {"one window reads two CJK characters",
+       {Voter(1, kNamesOne, 5), Voter(2, kNamesOne, 2)},
+       false},
+      {"one window names another position",
+       {Voter(1, kNamesOne, 5), Voter(2, kNamesTwo, 5)},
+       false},
+  };
+  for (const auto& c : cases) {
+    DecisionBacking backing(2, 3);
+    EXPECT_EQ(backing.Add(1, c.voters), c.decided) << c.name;
+  }
+}
+
+TEST(DecisionBackingTest, TriesThatDecideAlikeAddUp) {
+  DecisionBacking backing(2, 3);
+  EXPECT_FALSE(backing.Add(1, {Voter(7, kNamesOne, 4)}));
+  EXPECT_FALSE(backing.Add(2, {Voter(8, kNamesTwo, 4)}));  // another orientation
+  EXPECT_FALSE(backing.Add(1, {Voter(7, kNamesOne, 4)}));  // the same window again
+  EXPECT_TRUE(backing.Add(1, {Voter(9, kNamesOne, 4)}));
+}
+
+}  // namespace
+}  // namespace pgorient_host

@@ -1,0 +1,54 @@
+// The grid of zones the host lays over a page without its layout.
+#include "grid_zones.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace pgorient_host {
+namespace {
+
+// A 300 dpi page (window cells of 400 pixels) with text-like stripes in
+// some cells, a solid block in one and nothing elsewhere.
+PixPtr StripedPage() {
+  PixPtr page(pixCreate(2000, 1600, 1));
+  pixSetResolution(page.get(), 300, 300);
+  for (int cell : {0, 2, 6, 9}) {  // cells of a 5 x 4 grid, row-major
+    const int left = (cell % 5) * 400, top = (cell / 5) * 400;
+    for (int y = top + 20; y < top + 380; y += 40)
+      pixRasterop(page.get(), left + 10, y, 380, 12, PIX_SET, nullptr, 0, 0);
+  }
+  pixRasterop(page.get(), 1600, 1200, 400, 400, PIX_SET, nullptr, 0, 0);  // cell 19, solid
+  return page;
+}
+
+TEST(GridZonesTest, CellsWithTextBecomeZonesOfTheGivenKind) {
+  PixPtr page = StripedPage();
+  const std::vector<OrtZone> zones = GridZones(page.get(), 1, 15);
+  ASSERT_EQ(zones.size(), 4u);
+  std::set<int> lefts;
+  for (const OrtZone& zone : zones) {
+    EXPECT_EQ(zone.kind, 1);
+    EXPECT_EQ(zone.rect.right - zone.rect.left, 399);
+    EXPECT_EQ(zone.rect.bottom - zone.rect.top, 399);
+    lefts.insert(zone.rect.left);
+  }
+  EXPECT_EQ(lefts, (std::set<int>{0, 400, 800, 1600}));
+
+  // Both kinds for every cell when the way the lines run is not known.
+  EXPECT_EQ(GridZones(page.get(), 2, 16).size(), 8u);
+}
+
+TEST(GridZonesTest, MoreCellsThanZonesAreTakenFromAllOverThePage) {
+  PixPtr page = StripedPage();
+  const std::vector<OrtZone> zones = GridZones(page.get(), 0, 2);
+  ASSERT_EQ(zones.size(), 2u);
+  EXPECT_EQ(zones[0].rect.top, 0);
+  EXPECT_EQ(zones[1].rect.top, 400);  // the third and fourth cells lie on the second row
+  PixPtr blank(pixCreate(800, 800, 1));
+  pixSetResolution(blank.get(), 300, 300);
+  EXPECT_TRUE(GridZones(blank.get(), 0, 15).empty());
+}
+
+}  // namespace
+}  // namespace pgorient_host
