@@ -1,28 +1,54 @@
 // Writing images so that the output either appears whole or not at all:
-// everything goes to a temporary file beside it, which is then renamed.
+// the pages go one by one into a temporary file beside it, which is then
+// renamed into place; and the checks that come before, so that a run fails
+// before its work rather than after it.
 #ifndef PGORIENT_TOOLS_ATOMIC_OUTPUT_H
 #define PGORIENT_TOOLS_ATOMIC_OUTPUT_H
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "leptonica_handles.h"
 #include "page_source.h"
+#include "temporary_file.h"
 
 namespace pgorient_tools {
+
+// What an output may replace: an existing file only with force, an input
+// of the run never (the same file under any name).
+struct OutputPermission {
+  bool force = false;
+  std::vector<std::string> inputs;
+};
 
 // The Leptonica format for an output path, from its extension (.png, .tif,
 // .tiff, .pbm/.pgm/.ppm/.pnm, .jpg/.jpeg). Throws InputError otherwise.
 int OutputFormatFor(const std::string& path);
 
-// Throws InputError when path exists and force is false.
-void CheckOutputFree(const std::string& path, bool force);
+// Throws InputError unless pages pages may go to path: a format known from
+// its name that holds that many, a folder that exists, and a path that is
+// no input and exists only with permission.force.
+void CheckOutput(const std::string& path, size_t pages, const OutputPermission& permission);
 
-// Writes the pages to path (several only into TIFF) through a temporary
-// file that is renamed into place; an existing path is replaced only with
-// force. On any failure the temporary file is removed and path is left as
-// it was. Throws std::runtime_error (InputError for usage faults).
-void WritePagesAtomically(const std::vector<Pix*>& pages, const std::string& path, bool force);
+// Writes at most pages pages into a temporary file beside path; Commit puts
+// it in place. A writer dropped before Commit leaves path as it was and
+// removes its temporary file. Throws std::runtime_error (InputError for the
+// faults CheckOutput finds).
+class PageFileWriter {
+ public:
+  PageFileWriter(const std::string& path, size_t pages, const OutputPermission& permission);
+  void Add(Pix* page);
+  void Commit();
+
+ private:
+  std::string path_;
+  int format_;
+  size_t pages_;
+  size_t added_ = 0;
+  OutputPermission permission_;
+  std::unique_ptr<TemporaryFile> temporary_;
+};
 
 }  // namespace pgorient_tools
 

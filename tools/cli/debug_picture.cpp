@@ -6,8 +6,6 @@
 #include <memory>
 #include <stdexcept>
 
-#include "atomic_output.h"
-
 namespace pgorient_tools {
 namespace {
 
@@ -255,10 +253,12 @@ PixPtr DrawDebugPicture(Pix* page, const pgorient_host::SampleTrace& trace,
 }
 
 void WriteDebugPicture(Pix* page, const pgorient_host::SampleTrace& trace,
-                       const pgorient_host::PageOutcome& outcome, const std::string& path) {
+                       const pgorient_host::PageOutcome& outcome, const std::string& path,
+                       const OutputPermission& permission) {
   PixPtr picture = DrawDebugPicture(page, trace, outcome, 1400);
-  std::vector<Pix*> pages = {picture.get()};
-  WritePagesAtomically(pages, path, true);
+  PageFileWriter writer(path, 1, permission);
+  writer.Add(picture.get());
+  writer.Commit();
 }
 
 }  // namespace pgorient_tools

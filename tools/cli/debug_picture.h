@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "atomic_output.h"
 #include "leptonica_handles.h"
 #include "page_orienter.h"
 #include "sample_trace.h"
@@ -16,9 +17,11 @@ namespace pgorient_tools {
 pgorient_host::PixPtr DrawDebugPicture(Pix* page, const pgorient_host::SampleTrace& trace,
                                        const pgorient_host::PageOutcome& outcome, int maxSide);
 
-// Draws and writes it as PNG. Throws std::runtime_error.
+// Draws and writes it as PNG where permission allows. Throws
+// std::runtime_error (InputError for what the permission forbids).
 void WriteDebugPicture(Pix* page, const pgorient_host::SampleTrace& trace,
-                       const pgorient_host::PageOutcome& outcome, const std::string& path);
+                       const pgorient_host::PageOutcome& outcome, const std::string& path,
+                       const OutputPermission& permission);
 
 }  // namespace pgorient_tools
 

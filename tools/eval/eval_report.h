@@ -1,5 +1,5 @@
-// Figures of an evaluation run: per method and slice the pages right, wrong
-// and undecided, accuracy, time per page, recognizer calls and the
+// Figures of an evaluation run: per method and slice the pages right, wrong,
+// undecided and failed, accuracy, time per page, recognizer calls and the
 // confusion of true against answered codes, as Markdown or JSON.
 #ifndef PGORIENT_TOOLS_EVAL_REPORT_H
 #define PGORIENT_TOOLS_EVAL_REPORT_H
@@ -18,12 +18,12 @@ struct MethodAnswer {
   double ms = 0;
   int calls = -1;         // recognizer calls, -1 where the method has none
   double libraryMs = -1;  // the library's own share, -1 when not measured
-  std::string error;      // a failure, counted as undecided
+  std::string error;      // the method could not be run on the page: counted as failed
 };
 
 // The figures of one method over a set of pages.
 struct Tally {
-  int pages = 0, right = 0, wrong = 0, undecided = 0;
+  int pages = 0, right = 0, wrong = 0, undecided = 0, failed = 0;
   std::array<std::array<int, 5>, 4> confusion{};  // [true][answer], answer 4 undecided
   std::vector<double> ms, libraryMs, calls;
 

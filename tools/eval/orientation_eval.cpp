@@ -12,6 +12,7 @@
 
 #include "corpus_manifest.h"
 #include "eval_report.h"
+#include "json_line.h"
 #include "model_set.h"
 #include "page_orienter.h"
 #include "page_source.h"
@@ -87,8 +88,9 @@ class Evaluator {
   static PixPtrOrError Load(const ManifestRow& row) {
     PixPtrOrError page;
     try {
-      std::vector<SourcePage> pages = ReadPages(row.file);
-      page.pix = BinarizePage(pages.at(0).pixels.get());
+      const SourcePage first = OpenPages(row.file, ReadLimits())->Page(0);
+      if (!first.error.empty()) throw std::runtime_error(first.error);
+      page.pix = BinarizePage(first.pixels.get());
       pixSetResolution(page.pix.get(), row.dpi, row.dpi);
     } catch (const std::exception& error) {
       page.error = error.what();
@@ -98,6 +100,9 @@ class Evaluator {
 
   pgorient_host::ModelSet& Models(const Method& method, const ManifestRow& row) {
     pgorient_host::LanguageChoice choice = pgorient_host::LanguageChoice::kAuto;
+    if (!method.autoLang && row.lang != "chi_sim" && row.lang != "jpn" && !row.lang.empty())
+      throw std::invalid_argument("The manifest gives " + row.file + " the language \"" + row.lang +
+                                  "\"; pgorient knows chi_sim and jpn.");
     if (!method.autoLang)
       choice = pgorient_host::ParseLanguageChoice(row.lang.empty() ? "auto" : row.lang);
     auto& slot = models_[static_cast<int>(choice)];
@@ -135,6 +140,34 @@ class Evaluator {
   std::unique_ptr<pgorient_host::ModelSet> models_[3];
   std::unique_ptr<PeerOrienter> peer_;
 };
+
+// One line for a page on which some method failed: each distinct error once,
+// with the methods it struck when not all did; empty when none failed.
+std::string FailureLine(const std::vector<std::string>& names,
+                        const std::vector<MethodAnswer>& answers) {
+  std::vector<std::string> errors, struck;
+  for (size_t m = 0; m < answers.size(); ++m) {
+    const std::string& error = answers[m].error;
+    if (error.empty()) continue;
+    auto found = std::find(errors.begin(), errors.end(), error);
+    if (found == errors.end()) {
+      errors.push_back(error);
+      struck.emplace_back();
+      found = errors.end() - 1;
+    }
+    std::string& who = struck[static_cast<size_t>(found - errors.begin())];
+    who += (who.empty() ? "" : ", ") + (m < names.size() ? names[m] : std::string("?"));
+  }
+  const size_t failing = static_cast<size_t>(std::count_if(
+      answers.begin(), answers.end(), [](const MethodAnswer& a) { return !a.error.empty(); }));
+  std::string line;
+  for (size_t e = 0; e < errors.size(); ++e) {
+    if (!line.empty()) line += " ";
+    line += errors[e];
+    if (failing < answers.size()) line += " (" + struck[e] + ")";
+  }
+  return line;
+}
 
 MethodAnswer AnswerFromJson(const nlohmann::json& json) {
   MethodAnswer answer;
@@ -199,7 +232,8 @@ int RunEval(const EvalOptions& options) {
   WorkerPoolCalls calls;
   calls.work = [&](size_t i) {
     if (evaluator == nullptr) evaluator = new Evaluator(options, methods);
-    return evaluator->Evaluate(rows[i]).dump();
+    return evaluator->Evaluate(rows[i]).dump(-1, ' ', false,
+                                             nlohmann::json::error_handler_t::replace);
   };
   calls.lost = [&](size_t) {
     nlohmann::json lost = nlohmann::json::array();
@@ -209,18 +243,25 @@ int RunEval(const EvalOptions& options) {
   };
   ProgressBar bar(rows.size(), "pages", true);
   calls.progress = [&](size_t done) { bar.Update(done); };
+  size_t failedPages = 0;
   calls.deliver = [&](size_t i, const std::string& result) {
     const nlohmann::json answers = nlohmann::json::parse(result);
     std::vector<MethodAnswer> parsed;
     for (const nlohmann::json& answer : answers) parsed.push_back(AnswerFromJson(answer));
     report.Add(rows[i].slice, rows[i].code, parsed);
+    const std::string failure = FailureLine(names, parsed);
+    if (!failure.empty()) {
+      std::fprintf(stderr, "pgorient: %s\n", failure.c_str());
+      ++failedPages;
+    }
     if (pageLog.is_open()) {
       nlohmann::ordered_json line = {{"file", rows[i].file},
                                      {"slice", rows[i].slice},
                                      {"code", rows[i].code},
                                      {"answers", answers}};
-      pageLog << line.dump() << '\n';
+      pageLog << JsonLine(line);
     }
+    return true;
   };
   try {
     RunWorkerPool(rows.size(), options.jobs, calls);
@@ -245,7 +286,7 @@ int RunEval(const EvalOptions& options) {
       return 2;
     }
   }
-  return 0;
+  return failedPages > 0 ? 2 : 0;
 }
 
 }  // namespace pgorient_tools

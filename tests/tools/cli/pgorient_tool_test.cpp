@@ -4,67 +4,15 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <fstream>
-#include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "host_test_support.h"
-#include "leptonica_handles.h"
 #include "tool_runner.h"
+#include "tool_test_pages.h"
 
 namespace pgorient_test_tools {
 namespace {
 
 using pgorient_host::PixPtr;
-
-std::string Sample(const char* name) { return pgorient_test_host::SamplesDir() + "/" + name; }
-
-PixPtr ReadPix(const std::string& path) {
-  PixPtr pix(pixRead(path.c_str()));
-  EXPECT_TRUE(pix) << path;
-  return pix;
-}
-
-void WritePix(Pix* pix, const std::string& path, int format) {
-  ASSERT_EQ(pixWrite(path.c_str(), pix, format), 0) << path;
-}
-
-std::vector<nlohmann::json> JsonLines(const std::string& out) {
-  std::vector<nlohmann::json> lines;
-  std::istringstream stream(out);
-  std::string line;
-  while (std::getline(stream, line)) lines.push_back(nlohmann::json::parse(line));
-  return lines;
-}
-
-bool SamePixels(Pix* a, Pix* b) {
-  l_int32 same = 0;
-  return a != nullptr && b != nullptr && pixEqual(a, b, &same) == 0 && same == 1;
-}
-
-std::string ReadText(const std::string& path) {
-  std::ifstream file(path);
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
-
-void WriteText(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
-
-// A gray page with a shaded background, as a scanner would give it.
-PixPtr GrayScan(Pix* bilevel) {
-  PixPtr gray(pixConvert1To8(nullptr, bilevel, 235, 40));
-  const l_int32 width = pixGetWidth(gray.get()), height = pixGetHeight(gray.get());
-  for (l_int32 y = 0; y < height; ++y) {
-    for (l_int32 x = 0; x < width; ++x) {
-      l_uint32 value = 0;
-      pixGetPixel(gray.get(), x, y, &value);
-      pixSetPixel(gray.get(), x, y, value - static_cast<l_uint32>(40 * x / width));
-    }
-  }
-  pixCopyResolution(gray.get(), bilevel);
-  return gray;
-}
 
 TEST(DetectTest, ReportsEveryPageOfEveryFileAsJson) {
   PGORIENT_REQUIRE_TEST_DATA();
@@ -113,9 +61,10 @@ TEST(DetectTest, ReadsGrayColourJpegAndPnmPagesAndPrintsText) {
   WritePix(gray.get(), scratch / "gray.png", IFF_PNG);
   WritePix(colour.get(), scratch / "colour.jpg", IFF_JFIF_JPEG);
   WritePix(pgmPage.get(), scratch / "page.pgm", IFF_PNM);
+  WritePix(colour.get(), scratch / "webp.jpg", IFF_WEBP);  // read by content, not by name
 
   const ToolRun run = RunTool({"detect", "--dpi", "300", scratch / "gray.png",
-                               scratch / "colour.jpg", scratch / "page.pgm"});
+                               scratch / "colour.jpg", scratch / "page.pgm", scratch / "webp.jpg"});
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_NE(
       run.out.find("gray.png page 0: orientation 3, turn 270 degrees clockwise, status 0, votes "),
@@ -125,6 +74,9 @@ TEST(DetectTest, ReadsGrayColourJpegAndPnmPagesAndPrintsText) {
             std::string::npos)
       << run.out;
   EXPECT_NE(run.out.find("page.pgm page 0: orientation 0, turn 0 degrees clockwise"),
+            std::string::npos)
+      << run.out;
+  EXPECT_NE(run.out.find("webp.jpg page 0: orientation 2, turn 180 degrees clockwise"),
             std::string::npos)
       << run.out;
   EXPECT_NE(run.out.find(" ms\n"), std::string::npos);
@@ -149,12 +101,15 @@ TEST(DetectTest, SaysWhenItGuessesTheResolution) {
   EXPECT_EQ(line["orientation"], 3);
 }
 
-TEST(DetectTest, UndecidedPageExitsWithOne) {
+// An undecided page says so, not "orientation 0"; a batch ends with its
+// counts on stderr, outside the JSON lines.
+TEST(DetectTest, UndecidedPageSaysSoAndExitsWithOne) {
   PGORIENT_REQUIRE_TEST_DATA();
   ScratchDir scratch;
   PixPtr blank(pixCreate(1240, 1748, 1));
   pixSetResolution(blank.get(), 300, 300);
   WritePix(blank.get(), scratch / "blank.png", IFF_PNG);
+  const std::string summary = "pgorient: 2 files: 1 page decided, 1 undecided, 0 failed.\n";
   const ToolRun run =
       RunTool({"detect", "--json", Sample("ja-vertical-code1.png"), scratch / "blank.png"});
   EXPECT_EQ(run.exitCode, 1) << run.err;
@@ -163,6 +118,13 @@ TEST(DetectTest, UndecidedPageExitsWithOne) {
   EXPECT_EQ(lines[0]["decided"], true);
   EXPECT_EQ(lines[1]["decided"], false);
   EXPECT_EQ(lines[1]["orientation"], 0);
+  EXPECT_EQ(run.err, summary);
+
+  const ToolRun plain = RunTool({"detect", Sample("ja-vertical-code1.png"), scratch / "blank.png"});
+  EXPECT_EQ(plain.exitCode, 1) << plain.err;
+  EXPECT_NE(plain.out.find("blank.png page 0: undecided, status "), std::string::npos) << plain.out;
+  EXPECT_EQ(plain.out.find("blank.png page 0: orientation"), std::string::npos) << plain.out;
+  EXPECT_EQ(plain.err, summary);
 }
 
 TEST(DetectTest, TakesZonesFromAFileOrFromTheLayout) {
@@ -428,11 +390,14 @@ TEST(FixTest, FailuresLeaveNoPartialOutput) {
        scratch / "out.xyz"},  // unknown format
       {{"rotate", twoPages, scratch / "no/such/dir/out.png", "--by", "1"}, ""},
       {{"fix", twoPages, scratch / "fixed.png"}, scratch / "fixed.png"},
+      {{"fix", twoPages, scratch / "no/such/dir/fixed.tif"}, ""},
   };
   for (const auto& c : cases) {
     const ToolRun run = RunTool(c.arguments);
     EXPECT_EQ(run.exitCode, 2) << c.arguments[2] << ": " << run.err;
     EXPECT_EQ(scratch.Entries(), std::vector<std::string>{"two.tif"}) << c.arguments[2];
+    // The output is checked first: fix detects no page for it.
+    EXPECT_EQ(run.out, "") << c.arguments[2];
   }
 }
 

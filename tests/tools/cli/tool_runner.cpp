@@ -1,7 +1,6 @@
 // posix_spawn with stdout and stderr sent to files, read back afterwards.
 #include "tool_runner.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -26,8 +25,7 @@ std::string ReadWhole(const std::string& path) {
 
 }  // namespace
 
-ToolRun RunTool(const std::vector<std::string>& arguments) {
-  ScratchDir capture;
+pid_t StartTool(const std::vector<std::string>& arguments, const ScratchDir& capture) {
   const std::string outPath = capture / "out", errPath = capture / "err";
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
@@ -45,37 +43,19 @@ ToolRun RunTool(const std::vector<std::string>& arguments) {
       posix_spawn(&pid, PGORIENT_TOOL_PATH, &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   if (spawned != 0) throw std::runtime_error("cannot start " PGORIENT_TOOL_PATH);
+  return pid;
+}
+
+ToolRun RunTool(const std::vector<std::string>& arguments) {
+  ScratchDir capture;
+  const pid_t pid = StartTool(arguments, capture);
   int status = 0;
   waitpid(pid, &status, 0);
   ToolRun run;
   run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  run.out = ReadWhole(outPath);
-  run.err = ReadWhole(errPath);
+  run.out = ReadWhole(capture / "out");
+  run.err = ReadWhole(capture / "err");
   return run;
-}
-
-ScratchDir::ScratchDir() {
-  const char* base = std::getenv("TMPDIR");
-  std::string pattern = std::string(base != nullptr ? base : "/tmp") + "/pgorient-test-XXXXXX";
-  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a scratch folder");
-  path_ = pattern;
-}
-
-ScratchDir::~ScratchDir() {
-  for (const std::string& name : Entries()) unlink((path_ + "/" + name).c_str());
-  rmdir(path_.c_str());
-}
-
-std::vector<std::string> ScratchDir::Entries() const {
-  std::vector<std::string> names;
-  if (DIR* dir = opendir(path_.c_str())) {
-    while (const dirent* entry = readdir(dir)) {
-      const std::string name = entry->d_name;
-      if (name != "." && name != "..") names.push_back(name);
-    }
-    closedir(dir);
-  }
-  return names;
 }
 
 }  // namespace pgorient_test_tools

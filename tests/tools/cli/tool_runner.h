@@ -2,8 +2,12 @@
 #ifndef PGORIENT_TESTS_TOOLS_TOOL_RUNNER_H
 #define PGORIENT_TESTS_TOOLS_TOOL_RUNNER_H
 
+#include <sys/types.h>
+
 #include <string>
 #include <vector>
+
+#include "scratch_dir.h"
 
 namespace pgorient_test_tools {
 
@@ -15,21 +19,9 @@ struct ToolRun {
 
 ToolRun RunTool(const std::vector<std::string>& arguments);
 
-// A fresh empty folder under the system's temporary folder, removed with
-// everything in it when the object goes.
-class ScratchDir {
- public:
-  ScratchDir();
-  ~ScratchDir();
-  ScratchDir(const ScratchDir&) = delete;
-  ScratchDir& operator=(const ScratchDir&) = delete;
-  const std::string& path() const { return path_; }
-  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-  std::vector<std::string> Entries() const;
-
- private:
-  std::string path_;
-};
+// The tool started with arguments, its output into files of capture; the
+// caller waits for it.
+pid_t StartTool(const std::vector<std::string>& arguments, const ScratchDir& capture);
 
 }  // namespace pgorient_test_tools
 
