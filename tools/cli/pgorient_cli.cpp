@@ -78,13 +78,16 @@ void AddDetectOptions(CLI::App& command, DetectOptions& options) {
       "layout analysis; without it the library searches the page at random");
   command
       .add_option("--dpi", options.dpi,
-                  "resolution to use instead of the file's (300 when the file has none)")
+                  "resolution to use instead of the file's (300 when the file has none, or "
+                  "one outside this range)")
       ->check(CLI::Range(pgorient_tools::kMinDpi, pgorient_tools::kMaxDpi));
   command.add_option("--tessdata", options.tessdata, "folder of the Tesseract language data")
       ->capture_default_str();
   command.add_flag("--json", options.json,
                    "one JSON object per page and line: file, page (from 0), orientation (0 to 3), "
-                   "degrees, status, decided, votes, ms, language, dpi");
+                   "degrees, status, decided, votes, ms, language, dpi; for a page or file that "
+                   "cannot be read file, page and error; file_hex after file when the name is "
+                   "not UTF-8");
   AddMaxPixelsOption(command, options.limits);
 }
 

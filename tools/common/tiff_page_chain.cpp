@@ -62,6 +62,7 @@ TiffPageChain WalkTiffPageChain(const uint8_t* bytes, size_t size) {
   if (version != 42 && !big) return chain;
   if (big && (size < 16 || reader.Number(4, 2) != 8 || reader.Number(6, 2) != 0)) return chain;
 
+  chain.bigTiff = big;
   const int countWidth = big ? 8 : 2, entryWidth = big ? 20 : 12, linkWidth = big ? 8 : 4;
   uint64_t offset = big ? reader.Number(8, 8) : reader.Number(4, 4);
   std::unordered_set<uint64_t> seen;
@@ -83,11 +84,20 @@ TiffPageChain WalkTiffPageChain(const uint8_t* bytes, size_t size) {
       chain.end = TiffChainEnd::kLoop;
       return chain;
     }
-    chain.compression.push_back(Compression(reader, linkAt, entries, big));
+    chain.directories.push_back({offset, Compression(reader, linkAt, entries, big)});
     offset = reader.Number(linkAt + entries * static_cast<uint64_t>(entryWidth), linkWidth);
   }
   chain.end = TiffChainEnd::kComplete;
   return chain;
+}
+
+void PointHeaderAtPage(uint8_t* bytes, const TiffPageChain& chain, size_t page) {
+  const bool bigEndian = bytes[0] == 'M';
+  const int width = chain.bigTiff ? 8 : 4;
+  uint8_t* field = bytes + (chain.bigTiff ? 8 : 4);
+  const uint64_t offset = chain.directories[page].offset;
+  for (int i = 0; i < width; ++i)
+    field[bigEndian ? width - 1 - i : i] = static_cast<uint8_t>(offset >> (8 * i));
 }
 
 }  // namespace pgorient_tools

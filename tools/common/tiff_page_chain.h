@@ -16,16 +16,25 @@ enum class TiffChainEnd {
   kNotTiff,   // no TIFF header (classic or BigTIFF, either byte order)
 };
 
+struct TiffDirectory {
+  uint64_t offset = 0;
+  uint32_t compression = 1;  // its Compression tag; 1 (none) where it is missing
+};
+
 struct TiffPageChain {
-  // The Compression tag of each directory found whole before the chain
-  // ended (1, none, where the tag is missing).
-  std::vector<uint32_t> compression;
+  std::vector<TiffDirectory> directories;  // those found whole before the chain ended
   TiffChainEnd end = TiffChainEnd::kNotTiff;
-  size_t pages() const { return compression.size(); }
+  bool bigTiff = false;
+  size_t pages() const { return directories.size(); }
 };
 
 // Walks the directories from the header on; reads nothing outside the bytes.
 TiffPageChain WalkTiffPageChain(const uint8_t* bytes, size_t size);
+
+// Makes page the first page of bytes, the file chain was found in, by
+// pointing its header there: a reader of page 0 then reads it at once,
+// where reading page n would walk n directories.
+void PointHeaderAtPage(uint8_t* bytes, const TiffPageChain& chain, size_t page);
 
 }  // namespace pgorient_tools
 

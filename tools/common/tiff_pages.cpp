@@ -1,5 +1,6 @@
-// A TIFF page is read through Leptonica's memory readers by its number in
-// the chain that WalkTiffPageChain followed.
+// A TIFF page is read through Leptonica's memory readers as the first page
+// of the file, the header pointed at its directory: each page on its own,
+// however many come before it.
 #include "tiff_pages.h"
 
 #include "quiet_stderr.h"
@@ -19,26 +20,26 @@ class TiffFile : public PageFile {
         chain_(WalkTiffPageChain(bytes_.data(), bytes_.size())) {}
 
   size_t PageCount() const override {
-    return chain_.pages() + (chain_.end == TiffChainEnd::kComplete ? 0 : 1);
+    const bool whole = chain_.end == TiffChainEnd::kComplete && chain_.pages() > 0;
+    return chain_.pages() + (whole ? 0 : 1);
   }
 
   SourcePage Page(size_t index) const override {
     if (index >= chain_.pages()) return Failed(BrokenChain());
     const std::string subject = "Page " + std::to_string(index) + " of " + name_;
-    const l_int32 n = static_cast<l_int32>(index);
+    PointHeaderAtPage(bytes_.data(), chain_, index);
     QuietStderr quiet;
     PageHeader header;
     header.format = IFF_TIFF;
-    header.tiffCompression = chain_.compression[index];
+    header.tiffCompression = chain_.directories[index].compression;
     l_int32 resolution = 0, colormap = 0, compression = 0;
-    if (index > INT32_MAX ||
-        readHeaderMemTiff(bytes_.data(), bytes_.size(), n, &header.width, &header.height,
+    if (readHeaderMemTiff(bytes_.data(), bytes_.size(), 0, &header.width, &header.height,
                           &header.bitsPerSample, &header.samplesPerPixel, &resolution, &colormap,
                           &compression) != 0)
       return Failed(subject + " cannot be decoded: its TIFF directory is damaged.");
     const std::string refused = CheckPageHeader(header, bytes_.size(), limits_, subject);
     if (!refused.empty()) return Failed(refused);
-    return PageFromPix(PixPtr(pixReadMemTiff(bytes_.data(), bytes_.size(), n)), IFF_TIFF, subject,
+    return PageFromPix(PixPtr(pixReadMemTiff(bytes_.data(), bytes_.size(), 0)), IFF_TIFF, subject,
                        limits_);
   }
 
@@ -54,6 +55,8 @@ class TiffFile : public PageFile {
     const size_t pages = chain_.pages();
     const std::string last = pages == 0 ? "" : std::to_string(pages - 1);
     switch (chain_.end) {
+      case TiffChainEnd::kComplete:
+        return name_ + " holds no page.";
       case TiffChainEnd::kCutShort:
         return pages == 0 ? name_ + " is cut short: it ends before its first page."
                           : name_ + " is cut short after page " + last +
@@ -66,7 +69,7 @@ class TiffFile : public PageFile {
     }
   }
 
-  std::vector<uint8_t> bytes_;
+  mutable std::vector<uint8_t> bytes_;  // its header points at the page last read
   std::string name_;
   ReadLimits limits_;
   TiffPageChain chain_;

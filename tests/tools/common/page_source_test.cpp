@@ -80,6 +80,7 @@ TEST(PageSourceTest, ABrokenChainOfPagesIsOneMorePageWithTheError) {
        "t.tif is cut short after page 13: the pages after it are missing."},
       {std::vector<uint8_t>(tiff.bytes.begin(), tiff.bytes.begin() + 8), 0,
        "t.tif is cut short: it ends before its first page."},
+      {{'I', 'I', 42, 0, 0, 0, 0, 0}, 0, "t.tif holds no page."},
   };
   for (const auto& c : cases) {
     const auto file = OpenPageBytes(c.bytes, "t.tif", ReadLimits());

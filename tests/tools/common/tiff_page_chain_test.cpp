@@ -26,8 +26,9 @@ TEST(TiffPageChainTest, FindsEveryPageAndItsCompressionInEitherByteOrder) {
     const auto chain = WalkTiffPageChain(tiff.bytes.data(), tiff.bytes.size());
     EXPECT_EQ(chain.end, TiffChainEnd::kComplete);
     ASSERT_EQ(chain.pages(), 30u);
-    EXPECT_EQ(chain.compression[0], 1u);
-    EXPECT_EQ(chain.compression[15], 4u);
+    EXPECT_EQ(chain.directories[0].compression, 1u);
+    EXPECT_EQ(chain.directories[15].compression, 4u);
+    EXPECT_EQ(chain.directories[29].offset, tiff.directories[29]);
   }
 }
 
@@ -50,6 +51,18 @@ TEST(TiffPageChainTest, ALinkBackToAnEarlierPageIsALoop) {
   const auto chain = WalkTiffPageChain(tiff.bytes.data(), tiff.bytes.size());
   EXPECT_EQ(chain.end, TiffChainEnd::kLoop);
   EXPECT_EQ(chain.pages(), 4u);
+}
+
+// With the header pointed at a page, that page is the file's first.
+TEST(TiffPageChainTest, PointingTheHeaderAtAPageMakesItTheFirst) {
+  for (const bool bigEndian : {false, true}) {
+    TiffBytes tiff = Pages(6, bigEndian);
+    const auto chain = WalkTiffPageChain(tiff.bytes.data(), tiff.bytes.size());
+    pgorient_tools::PointHeaderAtPage(tiff.bytes.data(), chain, 4);
+    const auto rest = WalkTiffPageChain(tiff.bytes.data(), tiff.bytes.size());
+    ASSERT_EQ(rest.pages(), 2u);
+    EXPECT_EQ(rest.directories[0].offset, tiff.directories[4]);
+  }
 }
 
 TEST(TiffPageChainTest, ReadsBigTiffAndRefusesWhatIsNoTiff) {
