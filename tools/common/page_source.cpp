@@ -3,6 +3,7 @@
 #include "page_source.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -118,7 +119,12 @@ std::unique_ptr<PageFile> OpenPages(const std::string& path, const ReadLimits& l
   // The start tells the format, so a large file of another kind is not read whole.
   std::vector<uint8_t> bytes;
   bool read = ReadInto(fd, bytes, 64);
-  if (read && FormatOf(bytes) != IFF_UNKNOWN) read = ReadInto(fd, bytes, SIZE_MAX);
+  if (read && FormatOf(bytes) != IFF_UNKNOWN) {
+    struct stat info {};
+    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0)
+      bytes.reserve(static_cast<size_t>(info.st_size));
+    read = ReadInto(fd, bytes, SIZE_MAX);
+  }
   if (!read) throw InputError("Cannot read " + path + ": " + std::strerror(errno) + ".");
   return OpenPageBytes(std::move(bytes), path, limits);
 }
