@@ -1,7 +1,7 @@
 // Benchmarks of RotateOrientImage and TurnQuarterClockwise on an A4 page at
 // 300 dpi and on sample sizes, run beside Leptonica's pixRotateOrth and a
-// memcpy of the same bytes so that their ratios come from one run; the 1-bit
-// quarter turns also by each block kernel (kernel/NAME/...).
+// memcpy of the same bytes so that their ratios come from one run; the turns
+// with register code also by each kernel (kernel/NAME/...).
 #include <allheaders.h>
 #include <benchmark/benchmark.h>
 
@@ -10,7 +10,6 @@
 #include <cstring>
 #include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "image/quarter_turn.h"
@@ -87,22 +86,35 @@ void RotateOrientImagePage(benchmark::State& state, Size size, int32_t bitCount,
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(PixelBytes(size, bitCount)));
 }
 
-// The 1-bit quarter turn that RotateOrientImage runs, by a kernel chosen here
-// rather than the fastest one the processor runs.
-void TurnBitsQuarterPage(benchmark::State& state, Size size, int32_t rotation,
-                         pgorient::BitBlockKernel kernel) {
-  if (pgorient::CanRunBitBlockKernel(kernel) == 0) {
+// The turn that RotateOrientImage runs, by a kernel chosen here rather than
+// the fastest one the processor runs.
+void TurnByKernel(const uint8_t* const* srcRows, Size size, int32_t bitCount, int32_t rotation,
+                  pgorient::TurnKernel kernel, uint8_t* const* dstRows) {
+  if (bitCount == 1 && rotation == 2) {
+    pgorient::TurnBitsHalf(srcRows, size.width, size.height, kernel, dstRows);
+  } else if (bitCount == 1) {
+    pgorient::TurnBitsQuarter(srcRows, size.width, size.height, rotation == 1, kernel, dstRows);
+  } else if (rotation == 2) {
+    pgorient::TurnBytesHalf(srcRows, size.width, size.height, bitCount / 8, kernel, dstRows);
+  } else {
+    pgorient::TurnBytesQuarter(srcRows, size.width, size.height, bitCount / 8, rotation == 1,
+                               kernel, dstRows);
+  }
+}
+
+void KernelPage(benchmark::State& state, Size size, int32_t bitCount, int32_t rotation,
+                pgorient::TurnKernel kernel) {
+  if (pgorient::CanRunTurnKernel(kernel) == 0) {
     state.SkipWithError("kernel not in this build or processor");
     return;
   }
-  const RowImage src(size, 1);
-  const RowImage dst(Turned(size, rotation), 1);
+  const RowImage src(size, bitCount);
+  const RowImage dst(Turned(size, rotation), bitCount);
   for (auto _ : state) {
-    pgorient::TurnBitsQuarter(src.Rows(), size.width, size.height, rotation == 1, kernel,
-                              dst.Rows());
+    TurnByKernel(src.Rows(), size, bitCount, rotation, kernel, dst.Rows());
     benchmark::ClobberMemory();
   }
-  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(PixelBytes(size, 1)));
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(PixelBytes(size, bitCount)));
 }
 
 struct PixDeleter {
@@ -183,17 +195,36 @@ void RegisterRotations() {
       }
     }
   }
-  const std::pair<const char*, pgorient::BitBlockKernel> kernels[] = {
-      {"words", pgorient::BitBlockKernel::kWords},
-      {"sse2", pgorient::BitBlockKernel::kSse2},
-      {"avx2", pgorient::BitBlockKernel::kAvx2}};
+  // Each turn by the kernels whose code for it differs: on the page, and the
+  // 1-bit quarter turns on the samples too.
+  using pgorient::TurnKernel;
+  struct KernelTurn {
+    int32_t bitCount;
+    int32_t rotation;
+    std::vector<TurnKernel> kernels;
+  };
+  const std::vector<KernelTurn> kernelTurns = {
+      {1, 1, {TurnKernel::kPortable, TurnKernel::kSse2, TurnKernel::kAvx2}},
+      {1, 3, {TurnKernel::kPortable, TurnKernel::kSse2, TurnKernel::kAvx2}},
+      {1, 2, {TurnKernel::kPortable, TurnKernel::kSsse3}},
+      {8, 1, {TurnKernel::kPortable, TurnKernel::kSse2}},
+      {8, 3, {TurnKernel::kPortable, TurnKernel::kSse2}},
+      {8, 2, {TurnKernel::kPortable, TurnKernel::kSsse3}},
+      {24, 1, {TurnKernel::kPortable, TurnKernel::kSsse3}},
+      {24, 3, {TurnKernel::kPortable, TurnKernel::kSsse3}},
+      {24, 2, {TurnKernel::kPortable, TurnKernel::kSsse3}}};
+  const char* const kernelNames[] = {"portable", "sse2", "ssse3", "avx2"};
   for (const Size& size : kSizes) {
-    for (const auto& kernel : kernels) {
-      for (int32_t rotation = 1; rotation <= 3; rotation += 2) {
-        benchmark::RegisterBenchmark(("kernel/" + std::string(kernel.first) + "/1bit/r" +
-                                      std::to_string(rotation) + "/" + SizeName(size))
-                                         .c_str(),
-                                     TurnBitsQuarterPage, size, rotation, kernel.second)
+    for (const KernelTurn& turn : kernelTurns) {
+      const bool sample = size.width != kPage.width;
+      if (sample && (turn.bitCount != 1 || turn.rotation == 2)) continue;
+      for (TurnKernel kernel : turn.kernels) {
+        benchmark::RegisterBenchmark(
+            ("kernel/" + std::string(kernelNames[static_cast<int>(kernel)]) + "/" +
+             std::to_string(turn.bitCount) + "bit/r" + std::to_string(turn.rotation) + "/" +
+             SizeName(size))
+                .c_str(),
+            KernelPage, size, turn.bitCount, turn.rotation, kernel)
             ->Unit(benchmark::kMicrosecond);
       }
     }

@@ -37,7 +37,7 @@ void ArmAllocator(uint8_t junk, int64_t failAt, bool failAfter) {
 
 namespace pgorient {
 
-void* OrtMalloc(std::size_t size) {
+void* OrtMalloc(std::size_t size) noexcept {
   if (ShouldFail()) return nullptr;
   void* const block = std::malloc(size == 0 ? 1 : size);
   if (block == nullptr) return nullptr;
@@ -46,7 +46,7 @@ void* OrtMalloc(std::size_t size) {
   return block;
 }
 
-void* OrtRealloc(void* block, std::size_t size) {
+void* OrtRealloc(void* block, std::size_t size) noexcept {
   if (ShouldFail()) return nullptr;
   // Under AddressSanitizer the usable size is the size asked for; elsewhere
   // it may be more, which only means fewer junk bytes.
@@ -59,7 +59,7 @@ void* OrtRealloc(void* block, std::size_t size) {
   return grown;
 }
 
-void OrtFree(void* block) {
+void OrtFree(void* block) noexcept {
   if (block != nullptr) --liveBlocks;
   std::free(block);
 }

@@ -68,8 +68,9 @@ void CallFromInside(FuzzHost& host) {
   FUZZ_CHECK(dst[0] == 0x40 && dst[1] == 0x40 && dst[2] == 0x00);
 }
 
-// The size a line reports: ordinary, none at all, degenerate, or beyond
-// anything the layout's page could hold.
+// The size a line reports: ordinary, none at all, degenerate, beyond the
+// layout's page (drawn all the same), or beyond the 2^31 bytes of a 1-bit
+// image (skipped).
 void PlanLineSize(FuzzHost& host, RecogRequest* lineDesc) {
   HostScript& s = host.script;
   const uint8_t mode = s.Byte();
@@ -86,14 +87,20 @@ void PlanLineSize(FuzzHost& host, RecogRequest* lineDesc) {
       break;
     }
     case 5: {
-      const int32_t huge[] = {longest, longest > INT_MAX - 1 ? INT_MAX : longest + 1,
-                              INT_MAX, 1 << 16,
-                              1 << 20, 1 << 30};
-      const int32_t pick = huge[s.Byte() % 6];
+      // Long but thin, so that drawn lines stay small.
+      const int32_t beyondPage[] = {longest, longest > INT_MAX - 1 ? INT_MAX : longest + 1,
+                                    1 << 14};
+      static const int32_t kBeyondBytes[][2] = {
+          {INT_MAX, 8}, {8, INT_MAX}, {1 << 20, 1 << 14}, {1 << 16, 1 << 18}, {INT_MAX, INT_MAX}};
+      const uint8_t pick = s.Byte();
       const uint8_t shape = s.Byte() % 3;
-      w = shape == 1 ? small : pick;
-      h = shape == 0 ? small : pick;
-      if (shape == 2 && pick <= longest) h = small;  // keeps accepted lines small
+      if (shape == 2) {
+        w = kBeyondBytes[pick % 5][0];
+        h = kBeyondBytes[pick % 5][1];
+      } else {
+        w = shape == 0 ? beyondPage[pick % 3] : small;
+        h = shape == 1 ? beyondPage[pick % 3] : small;
+      }
       break;
     }
     case 6:
@@ -154,11 +161,14 @@ void DrawLine(FuzzHost& host, RecogRequest* lineDesc) {
       break;
   }
   const uint8_t density = s.Byte();
+  // Some hosts set only the black bits, trusting the rows to come white.
+  const bool inkOnly = (mode & 0x40) != 0;
   if (whole) {
     const int32_t rowBytes = static_cast<int32_t>((int64_t{w0} + 7) / 8);
     for (int32_t y = 0; y < h0; ++y) {
       for (int32_t b = 0; b < rowBytes; ++b) {
-        lineDesc->rows[y][b] = static_cast<uint8_t>((next() & 0xFF) < density ? next() : 0);
+        const uint8_t ink = static_cast<uint8_t>((next() & 0xFF) < density ? next() : 0);
+        lineDesc->rows[y][b] = inkOnly ? static_cast<uint8_t>(lineDesc->rows[y][b] | ink) : ink;
       }
     }
   } else {
@@ -277,9 +287,18 @@ int32_t FuzzRecognizer(RecogRequest* request) {
     state = state * 1103515245u + 12345u;
     return state >> 8;
   };
+  // A careless host sometimes passes no candidate bytes or no context.
+  const bool careless = (mode & 0xE0) == 0xA0;
   for (int32_t k = 0; k < answers; ++k) {
     uint8_t candidate[16];
     for (uint8_t& b : candidate) b = static_cast<uint8_t>(next());
+    const uint32_t slip = careless ? next() % 4 : 2;
+    if (slip < 2) {
+      const int32_t kept = request->collect(1, 0, 0, 0, 0, slip == 0 ? nullptr : candidate, 0, 0, 0,
+                                            slip == 1 ? nullptr : request->context);
+      FUZZ_CHECK(kept == 0);
+      continue;
+    }
     const int32_t code = scripted ? s.U16() : static_cast<int32_t>(next());
     // An even code is read as its own top candidate, an odd one as some other.
     if ((code & 1) == 0) {

@@ -1,6 +1,7 @@
 // Fuzzer of the tool's page reading: the header and size checks, every
-// TIFF page and the chain between them, and the page the library is given
-// (palette, alpha and depth laid over white and thresholded).
+// TIFF page and the chain between them, a PDF's pages decoded or rendered,
+// and the page the library is given (palette, alpha and depth laid over
+// white and thresholded).
 //
 // Input, read with FuzzedDataProvider (integers from the end, bytes from the
 // front):
@@ -46,9 +47,7 @@ void CheckPage(const PageFile& file, size_t index, uint64_t maxPixels) {
   const l_int32 width = pixGetWidth(pixels), height = pixGetHeight(pixels);
   FUZZ_CHECK(width > 0 && height > 0);
   FUZZ_CHECK(static_cast<uint64_t>(width) * static_cast<uint64_t>(height) <= maxPixels);
-  for (const int dpi : {page.xDpi, page.yDpi})
-    FUZZ_CHECK(dpi == 0 || (dpi >= pgorient_tools::kMinDpi && dpi <= pgorient_tools::kMaxDpi));
-  FUZZ_CHECK(page.refusedDpi == 0 || pgorient_tools::UsableDpi(page.refusedDpi) == 0);
+  FUZZ_CHECK(page.xDpi >= 0 && page.yDpi >= 0);
 
   const PixPtr binary = pgorient_tools::BinarizePage(pixels);
   FUZZ_CHECK(pixGetDepth(binary.get()) == 1);
@@ -77,7 +76,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   }
   const size_t pages = file->PageCount();
-  // A TIFF directory takes six bytes at least, after the 8-byte header.
+  // A TIFF directory takes six bytes at least, after the 8-byte header, and
+  // so does each reference to a PDF page.
   FUZZ_CHECK(pages >= 1 && pages <= fileBytes / 6 + 1);
   for (size_t i = 0; i < pages; ++i) {
     if (i == kPagesRead) i = pages - 1;

@@ -10,8 +10,8 @@ thread_local HostCallbackScope* boundScope = nullptr;
 }  // namespace
 
 HostCallbackScope::HostCallbackScope(PageRecognizer& recognizer, const PageLayout* layout,
-                                     SampleTrace* trace)
-    : recognizer_(recognizer), layout_(layout), trace_(trace), outer_(boundScope) {
+                                     VoteRecorder& recorder)
+    : recognizer_(recognizer), layout_(layout), recorder_(recorder), outer_(boundScope) {
   boundScope = this;
 }
 
@@ -26,7 +26,7 @@ int32_t RecognizeForLibrary(RecogRequest* request) {
   if (scope == nullptr || request == nullptr || scope->failure_) return 0;
   try {
     const int32_t result = scope->recognizer_.Read(*request);
-    if (scope->trace_ != nullptr) scope->trace_->Read(*request, scope->recognizer_.lastAnswer());
+    scope->recorder_.Read(*request, scope->recognizer_.lastAnswer());
     return result;
   } catch (...) {
     scope->failure_ = std::current_exception();
@@ -45,10 +45,10 @@ int32_t DrawLineForLibrary(HostLayout* layout, RecogRequest* /*page*/, int32_t z
   }
   try {
     const int32_t result = scope->layout_->DrawLine(zoneIndex, lineIndex, *lineDesc, phase);
-    if (scope->trace_ != nullptr && phase == 1 && result != 0) {
+    if (phase == 1 && result != 0) {
       const LayoutLine& line =
           scope->layout_->offered()[static_cast<size_t>(zoneIndex)][static_cast<size_t>(lineIndex)];
-      scope->trace_->LineDrawn(
+      scope->recorder_.LineDrawn(
           zoneIndex, lineIndex,
           OrtRect{line.left, line.top, line.left + line.width - 1, line.top + line.height - 1});
     }

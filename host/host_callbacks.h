@@ -9,7 +9,7 @@
 #include "page_layout.h"
 #include "page_recognizer.h"
 #include "pgorient/pgorient.h"
-#include "sample_trace.h"
+#include "vote_recorder.h"
 
 namespace pgorient_host {
 
@@ -25,9 +25,8 @@ int32_t DrawLineForLibrary(HostLayout* layout, RecogRequest* page, int32_t zoneI
 // on, and RethrowFailure() raises it once AutoOrient has returned.
 class HostCallbackScope {
  public:
-  // trace, when given, sees every request and every line drawn.
-  HostCallbackScope(PageRecognizer& recognizer, const PageLayout* layout,
-                    SampleTrace* trace = nullptr);
+  // recorder sees every request and every line drawn.
+  HostCallbackScope(PageRecognizer& recognizer, const PageLayout* layout, VoteRecorder& recorder);
   ~HostCallbackScope();
   HostCallbackScope(const HostCallbackScope&) = delete;
   HostCallbackScope& operator=(const HostCallbackScope&) = delete;
@@ -41,7 +40,7 @@ class HostCallbackScope {
 
   PageRecognizer& recognizer_;
   const PageLayout* layout_;
-  SampleTrace* trace_;
+  VoteRecorder& recorder_;
   HostCallbackScope* outer_;
   std::exception_ptr failure_;
 };

@@ -1,47 +1,70 @@
-// Loading the horizontal and vertical models of the chosen languages.
+// The language choice and loading the horizontal and vertical models of it.
 #include "model_set.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace pgorient_host {
 
-std::string ModelName(Language language, bool vertical) {
-  return std::string(LanguageName(language)) + (vertical ? "_vert" : "");
+const std::vector<std::string>& KnownLanguages() {
+  static const std::vector<std::string> languages = {"chi_sim", "chi_tra", "jpn", "kor"};
+  return languages;
 }
 
-const char* LanguageName(Language language) {
-  return language == Language::kChineseSimplified ? "chi_sim" : "jpn";
+namespace {
+
+void CheckKnown(const std::string& name) {
+  const std::vector<std::string>& known = KnownLanguages();
+  if (std::find(known.begin(), known.end(), name) == known.end())
+    throw std::invalid_argument(
+        "The language must be chi_sim, chi_tra, jpn, kor, auto or "
+        "auto:LANG,LANG..., not " +
+        name + ".");
 }
+
+}  // namespace
 
 LanguageChoice ParseLanguageChoice(const std::string& text) {
-  if (text == "chi_sim") return LanguageChoice::kChineseSimplified;
-  if (text == "jpn") return LanguageChoice::kJapanese;
-  if (text == "auto") return LanguageChoice::kAuto;
-  throw std::invalid_argument("The language must be chi_sim, jpn or auto, not " + text + ".");
-}
-
-ModelSet::ModelSet(const std::string& tessdataDir, LanguageChoice choice) : choice_(choice) {
-  for (Language language : {Language::kChineseSimplified, Language::kJapanese}) {
-    const bool wanted =
-        choice == LanguageChoice::kAuto || (language == Language::kChineseSimplified) ==
-                                               (choice == LanguageChoice::kChineseSimplified);
-    if (!wanted) continue;
-    for (bool vertical : {false, true}) {
-      models_[static_cast<int>(language)][vertical ? 1 : 0] =
-          std::make_unique<TesseractModel>(tessdataDir, ModelName(language, vertical));
-    }
+  LanguageChoice choice;
+  if (text == "auto") return {{"chi_sim", "jpn"}, true};
+  if (text.rfind("auto:", 0) != 0) {
+    CheckKnown(text);
+    return {{text}, false};
   }
+  choice.automatic = true;
+  size_t from = 5;
+  while (from <= text.size()) {
+    const size_t comma = std::min(text.find(',', from), text.size());
+    const std::string name = text.substr(from, comma - from);
+    CheckKnown(name);
+    if (std::find(choice.languages.begin(), choice.languages.end(), name) == choice.languages.end())
+      choice.languages.push_back(name);
+    from = comma + 1;
+  }
+  if (choice.languages.size() < 2)
+    throw std::invalid_argument("auto: needs at least two languages, as in auto:chi_tra,jpn.");
+  return choice;
 }
 
-bool ModelSet::Has(Language language) const {
-  return models_[static_cast<int>(language)][0] != nullptr;
+ModelSet::ModelSet(const std::string& tessdataDir, LanguageChoice choice)
+    : choice_(std::move(choice)) {
+  for (const std::string& name : choice_.languages)
+    for (const char* suffix : {"", "_vert"})
+      models_.push_back(std::make_unique<TesseractModel>(tessdataDir, name + suffix));
+}
+
+const std::string& ModelSet::Name(Language language) const {
+  return choice_.languages.at(static_cast<size_t>(language));
+}
+
+std::optional<Language> ModelSet::Find(const std::string& name) const {
+  const auto found = std::find(choice_.languages.begin(), choice_.languages.end(), name);
+  if (found == choice_.languages.end()) return std::nullopt;
+  return static_cast<Language>(found - choice_.languages.begin());
 }
 
 TesseractModel& ModelSet::Get(Language language, bool vertical) {
-  auto& model = models_[static_cast<int>(language)][vertical ? 1 : 0];
-  if (!model)
-    throw std::logic_error("The model " + ModelName(language, vertical) + " was not loaded.");
-  return *model;
+  return *models_.at(static_cast<size_t>(2 * language + (vertical ? 1 : 0)));
 }
 
 }  // namespace pgorient_host

@@ -4,19 +4,30 @@
 #define PGORIENT_HOST_MODEL_SET_H
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "tesseract_model.h"
 
 namespace pgorient_host {
 
-enum class Language { kChineseSimplified = 0, kJapanese = 1 };
-enum class LanguageChoice { kChineseSimplified, kJapanese, kAuto };
+// A language's place in its ModelSet's list.
+using Language = int;
 
-// "chi_sim", "jpn_vert" and so on.
-std::string ModelName(Language language, bool vertical);
-const char* LanguageName(Language language);
-// "chi_sim", "jpn" or "auto"; throws std::invalid_argument otherwise.
+// The languages the host reads: Tesseract's CJK models, each with a _vert
+// model beside it.
+const std::vector<std::string>& KnownLanguages();
+
+// One language, or with automatic the candidates chosen from per page.
+struct LanguageChoice {
+  std::vector<std::string> languages;
+  bool automatic = false;
+};
+
+// "chi_sim", "chi_tra", "jpn", "kor", "auto" (among chi_sim and jpn) or
+// "auto:chi_tra,jpn,kor" (among those given). Throws std::invalid_argument
+// with one sentence.
 LanguageChoice ParseLanguageChoice(const std::string& text);
 
 class ModelSet {
@@ -24,13 +35,15 @@ class ModelSet {
   // Loads every model the choice needs. Throws std::runtime_error.
   ModelSet(const std::string& tessdataDir, LanguageChoice choice);
 
-  LanguageChoice choice() const { return choice_; }
-  bool Has(Language language) const;
+  bool automatic() const { return choice_.automatic; }
+  int count() const { return static_cast<int>(choice_.languages.size()); }
+  const std::string& Name(Language language) const;
+  std::optional<Language> Find(const std::string& name) const;
   TesseractModel& Get(Language language, bool vertical);
 
  private:
   LanguageChoice choice_;
-  std::unique_ptr<TesseractModel> models_[2][2];  // [language][vertical]
+  std::vector<std::unique_ptr<TesseractModel>> models_;  // [2 * language + vertical]
 };
 
 }  // namespace pgorient_host

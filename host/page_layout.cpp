@@ -2,65 +2,16 @@
 // text lines cut from the page on the library's request.
 #include "page_layout.h"
 
-#include <tesseract/baseapi.h>
-#include <tesseract/pageiterator.h>
-
 #include <algorithm>
 #include <memory>
 
 namespace pgorient_host {
 namespace {
 
-bool IsTextBlock(tesseract::PolyBlockType type) {
-  switch (type) {
-    case tesseract::PT_FLOWING_TEXT:
-    case tesseract::PT_HEADING_TEXT:
-    case tesseract::PT_PULLOUT_TEXT:
-    case tesseract::PT_VERTICAL_TEXT:
-    case tesseract::PT_CAPTION_TEXT:
-      return true;
-    default:
-      return false;
-  }
-}
-
-std::vector<std::vector<LayoutLine>> AnalyseBlocks(TesseractModel& analyser, Pix* page) {
-  std::vector<std::vector<LayoutLine>> blocks;
-  tesseract::TessBaseAPI& api = analyser.api();
-  api.SetPageSegMode(tesseract::PSM_AUTO_ONLY);  // layout only: no orientation detection
-  api.SetImage(page);
-  if (pixGetXRes(page) > 0) api.SetSourceResolution(static_cast<int>(pixGetXRes(page)));
-  std::unique_ptr<tesseract::PageIterator> it(api.AnalyseLayout());
-  // Specks and broken strokes of a dirty or faint scan come back as "lines"
-  // a few pixels thick; a text line is at least as thick as 5-point type.
-  const int minThickness = std::max(2, static_cast<int>(pixGetXRes(page)) * 5 / 72);
-  if (it != nullptr) {
-    bool inText = false;
-    do {
-      if (it->IsAtBeginningOf(tesseract::RIL_BLOCK)) {
-        inText = IsTextBlock(it->BlockType());
-        if (inText) blocks.emplace_back();
-      }
-      int left = 0, top = 0, right = 0, bottom = 0;
-      if (!inText || !it->BoundingBox(tesseract::RIL_TEXTLINE, &left, &top, &right, &bottom))
-        continue;
-      if (std::min(right - left, bottom - top) < minThickness) continue;
-      blocks.back().push_back({left, top, right - left, bottom - top});
-    } while (it->Next(tesseract::RIL_TEXTLINE));
-  }
-  api.Clear();
-  api.SetPageSegMode(tesseract::PSM_SINGLE_LINE);
-  blocks.erase(
-      std::remove_if(blocks.begin(), blocks.end(), [](const auto& b) { return b.empty(); }),
-      blocks.end());
-  return blocks;
-}
-
 // Keeps lines at least three times as long as they are thick (a line of a
 // character or two reads poorly in any turn) and, of those, at most
 // maxLines spread evenly over the page, in their blocks and order.
-std::vector<std::vector<LayoutLine>> OfferedLines(std::vector<std::vector<LayoutLine>> blocks,
-                                                  int maxLines) {
+std::vector<LayoutBlock> OfferedLines(std::vector<LayoutBlock> blocks, int maxLines) {
   int total = 0;
   for (auto& block : blocks) {
     block.erase(std::remove_if(block.begin(), block.end(),
@@ -97,13 +48,12 @@ std::vector<std::vector<LayoutLine>> OfferedLines(std::vector<std::vector<Layout
 
 PageLayout::PageLayout(TesseractModel& analyser, Pix* page, PackedBitmap& pageBitmap)
     : page_(page),
-      found_(AnalyseBlocks(analyser, page)),
+      found_(analyser.AnalyseLayout(page)),
       blocks_(OfferedLines(found_, kMaxOfferedLines)) {
   Publish(pageBitmap);
 }
 
-PageLayout::PageLayout(Pix* page, PackedBitmap& pageBitmap,
-                       std::vector<std::vector<LayoutLine>> blocks)
+PageLayout::PageLayout(Pix* page, PackedBitmap& pageBitmap, std::vector<LayoutBlock> blocks)
     : page_(page), found_(blocks), blocks_(std::move(blocks)) {
   Publish(pageBitmap);
 }

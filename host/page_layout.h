@@ -13,11 +13,6 @@
 
 namespace pgorient_host {
 
-struct LayoutLine {
-  int left, top, width, height;  // in page pixels
-  bool vertical() const { return height > width; }
-};
-
 class PageLayout {
  public:
   // The fallback pass reads every line it is offered (four recognitions
@@ -30,14 +25,14 @@ class PageLayout {
   // outlive the layout.
   PageLayout(TesseractModel& analyser, Pix* page, PackedBitmap& pageBitmap);
   // A layout of given blocks of lines, for tests.
-  PageLayout(Pix* page, PackedBitmap& pageBitmap, std::vector<std::vector<LayoutLine>> blocks);
+  PageLayout(Pix* page, PackedBitmap& pageBitmap, std::vector<LayoutBlock> blocks);
   PageLayout(const PageLayout&) = delete;
   PageLayout& operator=(const PageLayout&) = delete;
 
   HostLayout* host() { return &layout_; }
   const HostLayout* host() const { return &layout_; }
   // The lines offered to the fallback pass, by block.
-  const std::vector<std::vector<LayoutLine>>& offered() const { return blocks_; }
+  const std::vector<LayoutBlock>& offered() const { return blocks_; }
   int lineCount() const;  // lines found
 
   // One zone per text block found, kind 0 when most of its lines run
@@ -54,8 +49,8 @@ class PageLayout {
   void Publish(PackedBitmap& pageBitmap);
 
   Pix* page_;
-  std::vector<std::vector<LayoutLine>> found_;
-  std::vector<std::vector<LayoutLine>> blocks_;  // offered
+  std::vector<LayoutBlock> found_;
+  std::vector<LayoutBlock> blocks_;  // offered
   std::vector<HostLineSet> lineSets_;
   std::vector<HostZone> zones_;
   HostLayout layout_{};

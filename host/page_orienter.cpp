@@ -1,15 +1,60 @@
-// The tries that orient one page: the page as given, then with its strokes
-// thickened, then both again in the other language, and their outcome.
+// The one loop over a page's tries, and the outcome it leaves.
 #include "page_orienter.h"
 
 #include <chrono>
 #include <memory>
+#include <set>
 #include <stdexcept>
+#include <tuple>
 
-#include "page_attempt.h"
+#include "page_bitmap.h"
 #include "page_recognizer.h"
 
 namespace pgorient_host {
+namespace {
+
+double MsSince(std::chrono::steady_clock::time_point begin) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin)
+      .count();
+}
+
+// The page's bitmaps, each made when a try first needs it.
+class PageBitmaps {
+ public:
+  PageBitmaps(ModelSet& models, Pix* page, const OrientSettings& settings)
+      : models_(models), page_(page), settings_(settings), given_(models, page, settings) {}
+
+  PageBitmap& Get(TryBitmap which) {
+    if (which == TryBitmap::kAsGiven) return given_;
+    if (!thickened_) {
+      thick_.reset(pixDilateBrick(nullptr, page_, 2, 2));
+      if (!thick_) throw std::runtime_error("Out of memory for the thickened page.");
+      pixCopyResolution(thick_.get(), page_);
+      thickened_ = std::make_unique<PageBitmap>(models_, thick_.get(), settings_);
+    }
+    return *thickened_;
+  }
+
+  double layoutMs() const { return given_.layoutMs() + (thickened_ ? thickened_->layoutMs() : 0); }
+
+ private:
+  ModelSet& models_;
+  Pix* page_;
+  const OrientSettings& settings_;
+  PageBitmap given_;
+  PixPtr thick_;
+  std::unique_ptr<PageBitmap> thickened_;
+};
+
+// A try's answer, judged by its rule.
+bool Decides(const PageTry& pageTry, const CallResult& result, int32_t thresholdMode) {
+  if (!result.decided) return false;
+  if (pageTry.rule == TryRule::kClearWindow && RestsOnOneWindow(result.votes))
+    return ScoresClear(result.votes[0], thresholdMode);
+  return true;
+}
+
+}  // namespace
 
 PageOutcome OrientPage(ModelSet& models, Pix* page, const OrientSettings& settings) {
   if (page == nullptr || pixGetDepth(page) != 1)
@@ -20,50 +65,83 @@ PageOutcome OrientPage(ModelSet& models, Pix* page, const OrientSettings& settin
 
   const auto start = std::chrono::steady_clock::now();
   PageRecognizer recognizer(models, yRes);
-  PageAttempt asGiven(models, page, settings, recognizer);
-  PageAttempt* answered = &asGiven;
-  CallResult result = asGiven.Run();
-
-  // Hairline faces and light scans break up into specks that read badly; a
-  // page left undecided is tried once more with every stroke a pixel
-  // thicker to the right and below.
-  PixPtr thick;
-  std::unique_ptr<PageAttempt> thickened;
-  auto tryThickened = [&]() {
-    if (!settings.thickenedRetry) return;
-    if (!thickened) {
-      thick.reset(pixDilateBrick(nullptr, page, 2, 2));
-      if (!thick) throw std::runtime_error("Out of memory for the thickened page.");
-      pixCopyResolution(thick.get(), page);
-      thickened = std::make_unique<PageAttempt>(models, thick.get(), settings, recognizer);
-    }
-    result = thickened->Run();
-    answered = thickened.get();
-  };
-  if (!result.decided) tryThickened();
-  // A page still undecided may have been settled in the wrong language: it
-  // is asked once more in the other one (which read its first images
-  // already), as given and thickened.
-  if (!result.decided && recognizer.SwitchLanguage()) {
-    result = asGiven.Run();
-    answered = &asGiven;
-    if (!result.decided) tryThickened();
-  }
+  recognizer.set_budget(settings.readingBudget);
+  VoteRecorder recorder;
+  recorder.set_observer(settings.observer);
+  PageBitmaps bitmaps(models, page, settings);
 
   PageOutcome outcome;
-  outcome.ms =
-      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-  outcome.layoutMs = asGiven.layoutMs() + (thickened ? thickened->layoutMs() : 0.0);
+  CallResult result;
+  PageBitmap* last = nullptr;
+  bool lastZoned = false;
+  bool switched = false;
+  // A call made again with the same bitmap, language and layout would only
+  // be answered from memory with the same votes.
+  std::set<std::tuple<const PageBitmap*, bool, bool, bool>> made;
+  int firstReadings = -1;
+  std::chrono::steady_clock::time_point firstEnd;
+  for (const PageTry& pageTry : settings.tries) {
+    if (pageTry.language == TryLanguage::kOther && !switched) {
+      if (!recognizer.SwitchLanguage()) continue;
+      switched = true;
+    }
+    if ((pageTry.language == TryLanguage::kOther) != switched) continue;
+    const bool zoned = pageTry.layout == TryLayout::kZones;
+    if (zoned && settings.zoneSource != ZoneSource::kNone) continue;
+    PageBitmap& bitmap = bitmaps.Get(pageTry.bitmap);
+    if (pageTry.layout != TryLayout::kNone) bitmap.AnalyseLayout();
+    if (zoned && bitmap.layoutZones().empty()) continue;
+    if (!made.emplace(&bitmap, switched, bitmap.analysed(), zoned).second) continue;
+
+    result = bitmap.Call(zoned, recognizer, recorder);
+    // With the language chosen per page, the first requests may have been
+    // answered in the other language; asked again, the library meets every
+    // image read in the page's language, as with that language fixed.
+    if (recognizer.SettleLanguage()) result = bitmap.Call(zoned, recognizer, recorder);
+    last = &bitmap;
+    lastZoned = zoned;
+    if (firstReadings < 0) {
+      firstReadings = recognizer.readings();
+      firstEnd = std::chrono::steady_clock::now();
+    }
+    // What the library answered after the budget ran out rests on samples
+    // it could not read.
+    if (recognizer.spent()) {
+      outcome.budgetSpent = true;
+      break;
+    }
+    if (Decides(pageTry, result, settings.thresholdMode)) {
+      outcome.decided = true;
+      outcome.decidedBy = pageTry.name;
+      break;
+    }
+  }
+
+  outcome.ms = MsSince(start);
+  outcome.layoutMs = bitmaps.layoutMs();
   outcome.status = result.status;
-  outcome.decided = result.decided;
   outcome.orientation = outcome.decided ? result.orientation : 0;
   outcome.requests = recognizer.requests();
   outcome.samples = recognizer.requests() / 4;
   outcome.readings = recognizer.readings();
-  outcome.language = recognizer.language();
-  outcome.layoutLines = answered->layoutLines();
-  outcome.thickened = answered != &asGiven;
-  if (settings.measureLibrary) outcome.libraryMs = answered->TimeLastCall();
+  outcome.readMs = recognizer.readMs();
+  outcome.settlingReadings = recognizer.settlingReadings();
+  outcome.settlingMs = recognizer.settlingMs();
+  if (firstReadings >= 0) {
+    outcome.retryReadings = recognizer.readings() - firstReadings;
+    outcome.retryMs = MsSince(firstEnd);
+  }
+  if (recognizer.language()) outcome.language = models.Name(*recognizer.language());
+  outcome.lastSamples = recorder.samples();
+  if (last != nullptr) {
+    outcome.layoutLines = last->layoutLines();
+    if (settings.measureLibrary) {
+      VoteRecorder unwatched;
+      const auto begin = std::chrono::steady_clock::now();
+      last->Call(lastZoned, recognizer, unwatched);
+      outcome.libraryMs = MsSince(begin);
+    }
+  }
   return outcome;
 }
 

@@ -1,7 +1,8 @@
-// Reading sample requests with Tesseract, and settling a page's language.
+// Reading sample requests with Tesseract in the page's language.
 #include "page_recognizer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 
 #include "packed_bitmap.h"
@@ -24,41 +25,7 @@ std::string ImageKey(const RecogRequest& request) {
   return key;
 }
 
-struct CjkReading {
-  int count = 0;      // ideographs and kana read
-  int kana = 0;       // of which kana
-  double mean = 255;  // their mean distance
-};
-
-bool IsCjkCharacter(char16_t code) {
-  return (code >= 0x3040 && code <= 0x30FF) || (code >= 0x3400 && code <= 0x9FFF) ||
-         (code >= 0xF900 && code <= 0xFAFF);
-}
-
-CjkReading CjkReadingOf(const std::vector<RecognizedSymbol>& symbols) {
-  CjkReading reading;
-  double sum = 0;
-  for (const RecognizedSymbol& symbol : symbols) {
-    if (!IsCjkCharacter(symbol.code)) continue;
-    ++reading.count;
-    // The middle dot and the long-vowel mark are what the Japanese model
-    // reads into specks and lone strokes of any script: no sign of kana.
-    const bool mark = symbol.code == 0x30FB || symbol.code == 0x30FC;
-    if (symbol.code <= 0x30FF && !mark) ++reading.kana;
-    sum += symbol.distance;
-  }
-  if (reading.count > 0) reading.mean = sum / reading.count;
-  return reading;
-}
-
 }  // namespace
-
-double MeanDistance(const std::vector<RecognizedSymbol>& symbols) {
-  if (symbols.empty()) return 255.0;
-  double sum = 0;
-  for (const RecognizedSymbol& symbol : symbols) sum += symbol.distance;
-  return sum / static_cast<double>(symbols.size());
-}
 
 int32_t ReportSymbols(const RecogRequest& request, const std::vector<RecognizedSymbol>& symbols) {
   for (const RecognizedSymbol& symbol : symbols) {
@@ -72,18 +39,26 @@ int32_t ReportSymbols(const RecogRequest& request, const std::vector<RecognizedS
   return static_cast<int32_t>(symbols.size());
 }
 
-PageRecognizer::PageRecognizer(ModelSet& models, int dpi) : models_(models), dpi_(dpi) {
-  if (models.choice() == LanguageChoice::kChineseSimplified)
-    language_ = Language::kChineseSimplified;
-  if (models.choice() == LanguageChoice::kJapanese) language_ = Language::kJapanese;
+PageRecognizer::PageRecognizer(ModelSet& models, int dpi)
+    : models_(models),
+      dpi_(dpi),
+      settler_(models),
+      answered_(static_cast<size_t>(models.count()), false),
+      answers_(static_cast<size_t>(models.count())) {
+  if (!models.automatic()) language_ = 0;
 }
 
 const std::vector<RecognizedSymbol>& PageRecognizer::ReadIn(Language language,
                                                             const std::string& key,
                                                             const RecogRequest& request) {
-  Answers& answers = answers_[static_cast<int>(language)];
+  Answers& answers = answers_[static_cast<size_t>(language)];
   auto known = answers.find(key);
   if (known != answers.end()) return known->second;
+  if (budget_ > 0 && readings_ >= budget_) {
+    spent_ = true;
+    return noAnswer_;
+  }
+  const auto begin = std::chrono::steady_clock::now();
   const bool vertical = request.direction == 1;
   PixPtr image = PixFromRows(request.rows, request.width, request.height);
   if (vertical)
@@ -95,36 +70,34 @@ const std::vector<RecognizedSymbol>& PageRecognizer::ReadIn(Language language,
     symbols = models_.Get(language, vertical).ReadLine(image.get(), dpi_);
     ++readings_;
   }
+  const double ms =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
+  readMs_ += ms;
+  if (!language_) {
+    ++settlingReadings_;
+    settlingMs_ += ms;
+  }
   return answers.emplace(key, std::move(symbols)).first->second;
 }
 
-void PageRecognizer::Settle() {
-  if (evidenceMean_ < 255.0) {
-    const bool kana = evidenceKana_ >= kKanaCharacters && evidenceKanaShare_ >= kKanaShare;
-    language_ = kana ? Language::kJapanese : Language::kChineseSimplified;
-  } else {
-    language_ =
-        fallbackMean_[1] < fallbackMean_[0] ? Language::kJapanese : Language::kChineseSimplified;
-  }
-}
-
 bool PageRecognizer::SwitchLanguage() {
-  if (!language_ || models_.choice() != LanguageChoice::kAuto || switched_) return false;
-  language_ =
-      *language_ == Language::kJapanese ? Language::kChineseSimplified : Language::kJapanese;
+  if (!language_ || !models_.automatic() || switched_) return false;
+  language_ = settler_.RunnerUp(*language_);
   switched_ = true;
   // Every answer from now on is in the new language.
-  answered_[0] = answered_[1] = false;
+  std::fill(answered_.begin(), answered_.end(), false);
   return true;
 }
 
 bool PageRecognizer::SettleLanguage() {
-  if (!language_ && autoRequests_ > 0) Settle();
+  if (!language_ && models_.automatic() && readings_ > 0) language_ = settler_.Decide();
   if (!language_) return false;
-  // Once asked again, every answer is in the page's language.
-  bool& other = answered_[1 - static_cast<int>(*language_)];
-  const bool again = other;
-  other = false;
+  // Once asked again, every answer is in the page's language: true when
+  // some answer came from another one since the last time.
+  bool again = false;
+  for (size_t i = 0; i < answered_.size(); ++i)
+    if (static_cast<Language>(i) != *language_ && answered_[i]) again = true;
+  std::fill(answered_.begin(), answered_.end(), false);
   return again;
 }
 
@@ -133,36 +106,13 @@ const std::vector<RecognizedSymbol>& PageRecognizer::Answer(const RecogRequest& 
   if (language_) return ReadIn(*language_, key, request);
 
   const int readBefore = readings_;
-  const std::vector<RecognizedSymbol>* readings[2];
-  double means[2];
-  CjkReading cjk[2];
-  for (int i = 0; i < 2; ++i) {
-    readings[i] = &ReadIn(static_cast<Language>(i), key, request);
-    means[i] = MeanDistance(*readings[i]);
-    cjk[i] = CjkReadingOf(*readings[i]);
-    fallbackMean_[i] = std::min(fallbackMean_[i], means[i]);
-  }
-  // Latin words and stray marks read alike in both languages: only a
-  // reading with some Chinese or Japanese characters tells them apart.
-  if (std::max(cjk[0].count, cjk[1].count) >= kEvidenceCharacters) {
-    const double best = std::min(cjk[0].mean, cjk[1].mean);
-    if (best <= kClearMean && best < evidenceMean_) {
-      evidenceMean_ = best;
-      const CjkReading& japanese = cjk[static_cast<int>(Language::kJapanese)];
-      evidenceKana_ = japanese.kana;
-      evidenceKanaShare_ =
-          japanese.count == 0 ? 0.0 : static_cast<double>(japanese.kana) / japanese.count;
-    }
-  }
-  const int better = means[1] < means[0] ? 1 : 0;
-  answered_[better] = true;
-  // A sample shown again tells nothing new: count the images read.
-  if (readings_ != readBefore) ++autoRequests_;
-  const bool clear = evidenceMean_ <= kClearMean;
-  if (evidenceMean_ <= kSureMean || (autoRequests_ >= kAutoRequests && clear) ||
-      autoRequests_ >= kAutoMaxRequests)
-    Settle();
-  return *readings[better];
+  std::vector<const std::vector<RecognizedSymbol>*> readings;
+  for (Language language = 0; language < models_.count(); ++language)
+    readings.push_back(&ReadIn(language, key, request));
+  const Language better = settler_.Add(readings, readings_ != readBefore);
+  answered_[static_cast<size_t>(better)] = true;
+  if (settler_.Ready()) language_ = settler_.Decide();
+  return *readings[static_cast<size_t>(better)];
 }
 
 int32_t PageRecognizer::Read(const RecogRequest& request) {

@@ -9,14 +9,12 @@
 #include <unordered_map>
 #include <vector>
 
+#include "language_settler.h"
+#include "library_rules.h"
 #include "model_set.h"
 #include "pgorient/pgorient.h"
 
 namespace pgorient_host {
-
-// Mean distance of a reading as the library would score it when every
-// symbol matches its own top choice; 255 for no symbol.
-double MeanDistance(const std::vector<RecognizedSymbol>& symbols);
 
 // Hands the symbols to the request's collector, each as its own top choice
 // at its distance. Returns their number.
@@ -24,23 +22,9 @@ int32_t ReportSymbols(const RecogRequest& request, const std::vector<RecognizedS
 
 class PageRecognizer {
  public:
-  // With LanguageChoice::kAuto, requests are read by both languages until
-  // the page's language is settled. A reading in which either language
-  // finds kEvidenceCharacters ideographs or kana is evidence, scored by the
-  // mean distance of those characters. The language is settled after the
-  // first sample (four requests) once some evidence has a mean of
-  // kClearMean or less, at once for evidence of kSureMean or less (an
-  // upright page's first image mostly), else after kAutoMaxRequests images;
-  // the language with the best evidence wins (without evidence, the best
-  // reading).
-  // Until then each request is answered by the language that read it better.
-  static constexpr int kAutoRequests = 4;
-  static constexpr int kAutoMaxRequests = 12;
-  static constexpr int kEvidenceCharacters = 4;
-  static constexpr double kClearMean = 60.0;
-  static constexpr double kSureMean = 30.0;
-  static constexpr int kKanaCharacters = 2;
-  static constexpr double kKanaShare = 0.25;
+  // With the language chosen per page, requests are read by every
+  // candidate until a LanguageSettler settles the page's language; until
+  // then each request is answered by the language that read it better.
   // White pixels added around every image before Tesseract reads it: the
   // library's samples end close to the ink, and the line model reads more
   // surely with a margin (measured: fewer undecided pages).
@@ -63,16 +47,26 @@ class PageRecognizer {
   // would have.
   bool SettleLanguage();
 
-  // With the language chosen per page, switches to the other language,
-  // once: a page left undecided may have been settled in the wrong one.
-  // False when the language was fixed or has been switched already.
+  // With the language chosen per page, switches to the best other
+  // language, once: a page left undecided may have been settled in the
+  // wrong one. False when the language was fixed or has been switched
+  // already.
   bool SwitchLanguage();
 
   // Requests since construction or the last ResetRequests().
   int requests() const { return requests_; }
   void ResetRequests() { requests_ = 0; }
-  // Images Tesseract read on this page, counting each language's reading.
+  // Images Tesseract read on this page, counting each language's reading,
+  // the time they took and how many of them were read by both languages
+  // while the page's language was open.
   int readings() const { return readings_; }
+  double readMs() const { return readMs_; }
+  int settlingReadings() const { return settlingReadings_; }
+  double settlingMs() const { return settlingMs_; }
+  // At most this many readings (0 for no limit): once they are spent, no
+  // image is read and every request is answered with nothing.
+  void set_budget(int readings) { budget_ = readings; }
+  bool spent() const { return spent_; }
   // The symbols reported for the last request (empty before the first).
   const std::vector<RecognizedSymbol>& lastAnswer() const { return *lastAnswer_; }
   // The page's language once it is settled.
@@ -84,21 +78,21 @@ class PageRecognizer {
   const std::vector<RecognizedSymbol>& Answer(const RecogRequest& request);
   const std::vector<RecognizedSymbol>& ReadIn(Language language, const std::string& key,
                                               const RecogRequest& request);
-  void Settle();
 
   ModelSet& models_;
   int dpi_;
   int requests_ = 0;
   int readings_ = 0;
-  int autoRequests_ = 0;  // new images read by both languages
+  double readMs_ = 0;
+  int settlingReadings_ = 0;
+  double settlingMs_ = 0;
+  int budget_ = 0;
+  bool spent_ = false;
+  LanguageSettler settler_;
   std::optional<Language> language_;
-  double evidenceMean_ = 255.0;              // the best evidence's mean
-  int evidenceKana_ = 0;                     // kana in its Japanese reading
-  double evidenceKanaShare_ = 0;             // and their share of its characters
-  double fallbackMean_[2] = {255.0, 255.0};  // best reading of any kind
   bool switched_ = false;
-  bool answered_[2] = {false, false};  // some answer given in that language
-  Answers answers_[2];                 // by language
+  std::vector<bool> answered_;    // some answer given in that language
+  std::vector<Answers> answers_;  // by language
   std::vector<RecognizedSymbol> noAnswer_;
   const std::vector<RecognizedSymbol>* lastAnswer_ = &noAnswer_;
 };

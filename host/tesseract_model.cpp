@@ -2,6 +2,7 @@
 #include "tesseract_model.h"
 
 #include <tesseract/baseapi.h>
+#include <tesseract/pageiterator.h>
 #include <tesseract/resultiterator.h>
 
 #include <algorithm>
@@ -23,6 +24,19 @@ bool HasInk(const tesseract::ResultIterator& it, Pix* line) {
   BoxPtr box(boxCreate(left, top, right - left, bottom - top));
   l_int32 count = 0;
   return box != nullptr && pixCountPixelsInRect(line, box.get(), &count, nullptr) == 0 && count > 0;
+}
+
+bool IsTextBlock(tesseract::PolyBlockType type) {
+  switch (type) {
+    case tesseract::PT_FLOWING_TEXT:
+    case tesseract::PT_HEADING_TEXT:
+    case tesseract::PT_PULLOUT_TEXT:
+    case tesseract::PT_VERTICAL_TEXT:
+    case tesseract::PT_CAPTION_TEXT:
+      return true;
+    default:
+      return false;
+  }
 }
 
 }  // namespace
@@ -109,6 +123,38 @@ std::vector<RecognizedSymbol> TesseractModel::ReadLine(Pix* line, int dpi) {
   }
   api_->Clear();
   return symbols;
+}
+
+std::vector<LayoutBlock> TesseractModel::AnalyseLayout(Pix* page) {
+  std::vector<LayoutBlock> blocks;
+  tesseract::TessBaseAPI& api = *api_;
+  api.SetPageSegMode(tesseract::PSM_AUTO_ONLY);  // layout only: no orientation detection
+  api.SetImage(page);
+  if (pixGetXRes(page) > 0) api.SetSourceResolution(static_cast<int>(pixGetXRes(page)));
+  std::unique_ptr<tesseract::PageIterator> it(api.AnalyseLayout());
+  // Specks and broken strokes of a dirty or faint scan come back as "lines"
+  // a few pixels thick; a text line is at least as thick as 5-point type.
+  const int minThickness = std::max(2, static_cast<int>(pixGetXRes(page)) * 5 / 72);
+  if (it != nullptr) {
+    bool inText = false;
+    do {
+      if (it->IsAtBeginningOf(tesseract::RIL_BLOCK)) {
+        inText = IsTextBlock(it->BlockType());
+        if (inText) blocks.emplace_back();
+      }
+      int left = 0, top = 0, right = 0, bottom = 0;
+      if (!inText || !it->BoundingBox(tesseract::RIL_TEXTLINE, &left, &top, &right, &bottom))
+        continue;
+      if (std::min(right - left, bottom - top) < minThickness) continue;
+      blocks.back().push_back({left, top, right - left, bottom - top});
+    } while (it->Next(tesseract::RIL_TEXTLINE));
+  }
+  api.Clear();
+  api.SetPageSegMode(tesseract::PSM_SINGLE_LINE);
+  blocks.erase(
+      std::remove_if(blocks.begin(), blocks.end(), [](const auto& b) { return b.empty(); }),
+      blocks.end());
+  return blocks;
 }
 
 }  // namespace pgorient_host

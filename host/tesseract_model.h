@@ -1,5 +1,6 @@
 // TesseractModel: one Tesseract language model, loaded once and reused to
-// read single text lines, each recognised symbol with its distance.
+// read single text lines, each recognised symbol with its distance, and to
+// find the text lines of a page.
 #ifndef PGORIENT_HOST_TESSERACT_MODEL_H
 #define PGORIENT_HOST_TESSERACT_MODEL_H
 
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "leptonica_handles.h"
+#include "recognized_symbol.h"
 
 namespace tesseract {
 class TessBaseAPI;
@@ -16,10 +18,11 @@ class TessBaseAPI;
 
 namespace pgorient_host {
 
-struct RecognizedSymbol {
-  char16_t code;     // first UTF-16 unit of the symbol's text
-  uint8_t distance;  // 1 (sure) to 255 (unsure), never 0
+struct LayoutLine {
+  int left, top, width, height;  // in page pixels
+  bool vertical() const { return height > width; }
 };
+using LayoutBlock = std::vector<LayoutLine>;
 
 // Tesseract's symbol confidence (0 to 100) as a candidate distance:
 // clamp(round(7.65 * (100 - confidence)), 1, 255).
@@ -47,8 +50,9 @@ class TesseractModel {
   // Reads line as one text line (page segmentation "single line").
   std::vector<RecognizedSymbol> ReadLine(Pix* line, int dpi);
 
-  // The underlying engine, for layout analysis of a whole page.
-  tesseract::TessBaseAPI& api() { return *api_; }
+  // The text blocks of a 1-bit page with their lines, in reading order;
+  // lines thinner than 5-point type are left out, and blocks left empty.
+  std::vector<LayoutBlock> AnalyseLayout(Pix* page);
 
  private:
   std::unique_ptr<tesseract::TessBaseAPI> api_;

@@ -3,9 +3,9 @@
 
 Reads Google Benchmark JSON (--benchmark_out=FILE) of rotate_benchmark and
 auto_orient_benchmark and prints the rotations against Leptonica and memcpy
-measured in the same run, the quarter turn of samples, the cost of whole
-AutoOrient calls, and the targets with the ratios that decide them. The
-figure of a benchmark is the median of its repetitions.
+measured in the same run, the page turns by each kernel, the quarter turn of
+samples, the cost of whole AutoOrient calls, and the targets with the ratios
+that decide them. The figure of a benchmark is the median of its repetitions.
 
 Usage:
   scripts/bench-table.py FILE.json...
@@ -92,6 +92,21 @@ def print_rotations(t):
                  "ours / memcpy"), "lrrrrrrr", rows)
 
 
+def print_kernels(t):
+    rows = []
+    for name, us in t.items():
+        if name.startswith("kernel/") and name.endswith("/" + PAGE):
+            _, kernel, bits, rotation, _ = name.split("/")
+            copy = t.get(f"copy/memcpy/{bits}/{PAGE}")
+            rows.append((bits[:-3], rotation[1:], kernel, fmt_time(us),
+                         fmt_ratio(ratio(us, copy))))
+    order = ("portable", "sse2", "ssse3", "avx2")
+    rows.sort(key=lambda row: (int(row[0]), row[1], order.index(row[2])))
+    print_table("The page turned by each kernel whose code differs (the fastest one the processor\n"
+                "runs is the one above):", ("bits", "rotation", "kernel", "time", "/ memcpy"),
+                "rrlrr", rows)
+
+
 def print_turns(t):
     rows = []
     for name, us in t.items():
@@ -131,12 +146,14 @@ def print_targets(t):
         return t.get(f"copy/memcpy/{bits}bit/{PAGE}")
 
     page = worst(us for name, us in t.items() if name.startswith("page/AutoOrient/decisive/"))
+    half = t.get(f"rotate/pgorient/1bit/r2/{PAGE}")
     targets = [
         ("1-bit quarter turn of a page, ours / Leptonica", quarter(1, peer), 0.1),
         ("1-bit quarter turn of a page, ours / memcpy", quarter(1, copy), 10.0),
-        ("1-bit half turn of a page, ours / Leptonica",
-         ratio(t.get(f"rotate/pgorient/1bit/r2/{PAGE}"), peer(1, 2)), 1.0),
+        ("1-bit half turn of a page, ours / Leptonica", ratio(half, peer(1, 2)), 1.0),
+        ("1-bit half turn of a page, ours / memcpy", ratio(half, copy(1, 2)), 3.0),
         ("8-bit quarter turn of a page, ours / Leptonica", quarter(8, peer), 0.25),
+        ("24-bit quarter turn of a page, ours / memcpy", quarter(24, copy), 4.0),
     ]
     rows = [(what, fmt_ratio(limit), fmt_ratio(measured),
              "-" if measured is None else ("yes" if measured <= limit else "no"))
@@ -181,6 +198,7 @@ def main():
     if not times:
         sys.exit("bench-table: no benchmark figures in the input.")
     print_rotations(times)
+    print_kernels(times)
     print_turns(times)
     print_pages(times)
     print_targets(times)

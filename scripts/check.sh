@@ -5,6 +5,7 @@
 #   eval     a tiny generated corpus through the evaluation against the peer
 #   bench    the benchmarks, briefly, on sample sizes, and their table (not judged)
 #   asan     clang, AddressSanitizer + UndefinedBehaviorSanitizer: every test
+#   tsan     clang, ThreadSanitizer: the tests labelled threads, built alone
 #   memcheck valgrind over the interface, driver and fuzz-replay tests of default
 #   fuzz     each fuzzer for FUZZ_SECONDS (default 60) from its corpus (scripts/fuzz.sh)
 #   i386     gcc -m32: every test
@@ -22,7 +23,7 @@ repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$repo" || exit 2
 build_root=${PGORIENT_BUILD_ROOT:-$repo/out}
 jobs=$(nproc)
-STAGES=(deps format default eval bench asan memcheck fuzz i386 windows)
+STAGES=(deps format default eval bench asan tsan memcheck fuzz i386 windows)
 
 tests_passed=0
 tests_failed=0
@@ -44,17 +45,23 @@ run_logged() {
   return 1
 }
 
-# configure_and_build PRESET: configures the preset into its build tree and builds it.
+# configure_and_build PRESET [TARGET...]: configures the preset into its build
+# tree and builds it (only the targets, when given).
 configure_and_build() {
   local preset=$1 dir=$build_root/$1
+  shift
+  local -a targets=()
+  [[ $# -gt 0 ]] && targets=(--target "$@")
   run_logged "$preset-configure" cmake --preset "$preset" -B "$dir" &&
-    run_logged "$preset-build" cmake --build "$dir" -j "$jobs"
+    run_logged "$preset-build" cmake --build "$dir" -j "$jobs" "${targets[@]}"
 }
 
-# run_tests PRESET: runs every test of the preset's build tree and counts them.
+# run_tests PRESET [CTEST_ARG...]: runs the tests of the preset's build tree
+# (every one, unless the arguments choose) and counts them.
 run_tests() {
   local preset=$1 dir=$build_root/$1 status counts total failed skipped
-  ctest --test-dir "$dir" -j "$jobs" --timeout 900 --output-on-failure --no-tests=error \
+  shift
+  ctest --test-dir "$dir" -j "$jobs" --timeout 900 --output-on-failure --no-tests=error "$@" \
     >"$log_dir/$preset-test.log" 2>&1
   status=$?
   counts=$(grep -E 'tests passed, [0-9]+ tests? failed out of [0-9]+' "$log_dir/$preset-test.log" | tail -n 1)
@@ -98,6 +105,13 @@ stage_asan() {
   local -x UBSAN_OPTIONS=print_stacktrace=1
   local -x LSAN_OPTIONS=suppressions=$repo/scripts/lsan-suppressions.txt
   configure_and_build asan && run_tests asan
+}
+
+# Only the threads' test program is built: the overlapping and unwinding
+# calls are all that runs beside another thread.
+stage_tsan() {
+  local -x TSAN_OPTIONS=halt_on_error=1
+  configure_and_build tsan api_thread_test && run_tests tsan -L threads
 }
 
 stage_i386() { configure_and_build i386 && run_tests i386; }
@@ -154,19 +168,21 @@ stage_bench() {
 # are left out (they map half a gigabyte, which valgrind would fill).
 stage_memcheck() {
   local dir=$build_root/release status=0 name
-  if [[ ! -x $dir/tests/api/api_test || ! -x $dir/fuzz/auto_orient_replay ]]; then
+  if [[ ! -x $dir/tests/api/api_test || ! -x $dir/tests/api/api_thread_test ||
+    ! -x $dir/fuzz/auto_orient_replay ]]; then
     configure_and_build release || return 1
   fi
   local -a memcheck=(valgrind -q --error-exitcode=99 --leak-check=full --errors-for-leak-kinds=definite,indirect)
   local -A runs=(
     [memcheck-api]="$dir/tests/api/api_test --gtest_filter=-Wide*"
+    [memcheck-api-threads]="$dir/tests/api/api_thread_test"
     [memcheck-driver]="$dir/tests/driver/driver_test"
     [memcheck-replay-auto-orient]="$dir/fuzz/auto_orient_replay $repo/fuzz/corpus/auto_orient $repo/fuzz/regressions/auto_orient"
     [memcheck-replay-rotate]="$dir/fuzz/rotate_orient_image_replay $repo/fuzz/corpus/rotate_orient_image $repo/fuzz/regressions/rotate_orient_image"
     [memcheck-replay-page-reading]="$dir/fuzz/page_reading_replay $repo/fuzz/corpus/page_reading $repo/fuzz/regressions/page_reading"
   )
-  for name in memcheck-api memcheck-driver memcheck-replay-auto-orient memcheck-replay-rotate \
-    memcheck-replay-page-reading; do
+  for name in memcheck-api memcheck-api-threads memcheck-driver memcheck-replay-auto-orient \
+    memcheck-replay-rotate memcheck-replay-page-reading; do
     # shellcheck disable=SC2086  # the commands split into their words
     run_logged "$name" "${memcheck[@]}" ${runs[$name]}
     count_check $? || status=1

@@ -36,6 +36,9 @@ fi
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:strict_string_checks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+# What third-party libraries keep for the life of the process (fontconfig,
+# which poppler asks for a PDF page's fonts) is no finding.
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$repo/scripts/lsan-suppressions.txt}
 
 overall=0
 for fuzzer in "${fuzzers[@]}"; do

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Installs the Debian packages listed in scripts/debian-packages.txt that are
-# missing; does nothing (and needs no network) when all are there.
+# Installs the Debian packages of a list (scripts/debian-packages.txt, or the
+# list file given) that are missing; does nothing (and needs no network) when
+# all are there.
 set -euo pipefail
 
-list=$(dirname "${BASH_SOURCE[0]}")/debian-packages.txt
+list=${1:-$(dirname "${BASH_SOURCE[0]}")/debian-packages.txt}
+[[ -r $list ]] || { echo "install-deps: cannot read the package list $list" >&2; exit 1; }
 mapfile -t packages < <(sed -e 's/#.*//' -e 's/[[:space:]]//g' "$list" | grep -v '^$')
 
 installed=$(dpkg-query -W -f='${Package} ${db:Status-Status}\n' "${packages[@]}" 2>/dev/null |

@@ -134,7 +134,8 @@ typedef struct HostLayout {
  *           lower is a better fit, 0 meaning none) as a byte at offset 10.
  *  a7..a9:  ignored.
  *  a10:     the request's context, handed back unchanged.
- *  Returns 1 when the answer was kept, 0 when memory ran out. */
+ *  Returns 1 when the answer was kept, 0 when it was not: memory ran out,
+ *  or a6 or a10 is null (nothing is read through them). */
 typedef int32_t (*CollectCallback)(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5,
                                    const uint8_t* a6, int32_t a7, int32_t a8, int32_t a9,
                                    void* a10);
@@ -186,7 +187,8 @@ typedef struct CharResult {
  *  lines, and calls request->collect once per recognized character with
  *  request->context as the tenth argument, all before it returns. Its
  *  result is passed up unexamined. It must not keep the request, call
- *  AutoOrient, or call the collector after returning. */
+ *  AutoOrient, call the collector after returning, throw, or longjmp out
+ *  (AutoOrient, Note 7). */
 typedef int32_t (*RecognizerCallback)(RecogRequest* request);
 
 /** The host's line-image callback, used only by the fallback pass.
@@ -196,12 +198,17 @@ typedef int32_t (*RecognizerCallback)(RecogRequest* request);
  *  lineIndex: index of the line in the zone, 0 to numLines - 1.
  *  lineDesc:  owned by the library.
  *  phase 0:   the host stores the line image's size in lineDesc->width and
- *             lineDesc->height.
+ *             lineDesc->height. A size of at least 1 x 1 whose 1-bit image
+ *             (rows padded to 4 bytes) stays below 2^31 bytes is drawn,
+ *             whatever the layout's page size; for any other size, or none,
+ *             the line is skipped without a phase-1 request.
  *  phase 1:   lineDesc->rows holds the row table of a 1-bit image of the
- *             phase-0 size; the host draws the line into it, stores in
- *             lineDesc->direction 0 (horizontal) or non-zero (vertical),
- *             and may lower, never raise, lineDesc->width and height.
- *  The result is not examined. */
+ *             phase-0 size, every pixel white (0); the host draws the line
+ *             into it, stores in lineDesc->direction 0 (horizontal) or
+ *             non-zero (vertical), and may lower, never raise,
+ *             lineDesc->width and height.
+ *  The result is not examined. The same rules as for the recognizer hold:
+ *  no throwing, no longjmp (AutoOrient, Note 7). */
 typedef int32_t (*LineImageCallback)(HostLayout* layout, RecogRequest* request, int32_t zoneIndex,
                                      int32_t lineIndex, RecogRequest* lineDesc, int32_t phase);
 
@@ -289,6 +296,16 @@ typedef struct OrientParam {
  *          from zoneCount at the start of every call: the same input gives
  *          the same samples on every platform, and the host's own use of
  *          rand() is neither disturbed nor disturbing.
+ *      (7) The host's callbacks must not throw and must never longjmp out
+ *          of the call: a longjmp skips the release of the library's lock
+ *          and blocks, and no later call in the process completes. Should
+ *          a callback throw a C++ exception all the same, on ELF platforms
+ *          (Linux and the like) it passes through AutoOrient to its caller:
+ *          the lock and every block are given back, orientation is not
+ *          written, and the next call on any thread runs as usual. The
+ *          Windows DLL (mingw-w64) has no such cleanups: an exception that
+ *          leaves a callback there either ends the process or, like a
+ *          longjmp, leaves the library locked for good.
  */
 PGORIENT_API int32_t AutoOrient(OrientParam* param, int32_t thresholdMode);
 

@@ -39,10 +39,7 @@ extern "C" PGORIENT_API int32_t AutoOrient(OrientParam* param, int32_t threshold
   if (param == nullptr) return PGORIENT_STATUS_NOTHING_TO_DO;
   // A call from inside a host callback would overwrite the state of the call
   // that is running; it is refused before it touches that state.
-  if (!pgorient::EnterOrientCall()) {
-    return pgorient::Answer(param, PGORIENT_STATUS_NOTHING_TO_DO, 0);
-  }
-  const int32_t status = pgorient::Analyse(param, thresholdMode);
-  pgorient::LeaveOrientCall();
-  return status;
+  const pgorient::OrientCallScope call;
+  if (!call.Entered()) return pgorient::Answer(param, PGORIENT_STATUS_NOTHING_TO_DO, 0);
+  return pgorient::Analyse(param, thresholdMode);
 }

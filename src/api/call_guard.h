@@ -11,6 +11,24 @@ bool EnterOrientCall();
 // Ends the call that a successful EnterOrientCall began.
 void LeaveOrientCall();
 
+// One call for the lifetime of the object. The call also ends when a host's
+// exception unwinds through it, so that no later call is refused or kept
+// waiting for one that is gone.
+class OrientCallScope {
+ public:
+  OrientCallScope() : entered_(EnterOrientCall()) {}
+  ~OrientCallScope() {
+    if (entered_) LeaveOrientCall();
+  }
+  OrientCallScope(const OrientCallScope&) = delete;
+  OrientCallScope& operator=(const OrientCallScope&) = delete;
+
+  bool Entered() const { return entered_; }
+
+ private:
+  const bool entered_;
+};
+
 }  // namespace pgorient
 
 #endif

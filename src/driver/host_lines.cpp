@@ -18,14 +18,12 @@ constexpr uint8_t kLineZoneKind = 2;
 
 enum class LineEnd { kNextLine, kZoneDone };
 
-// A size the host may report for a line: at least one pixel each way, no
-// side longer than the longer side of the layout's page (a line of the page
-// drawn across or along), and a padded 1-bit buffer whose byte count stays
-// within signed 32 bits, the limit of the library's size arithmetic.
-bool IsUsableLineSize(int32_t width, int32_t height, const HostLayout& layout) {
+// A size the host may report for a line: at least one pixel each way, and a
+// padded 1-bit buffer whose byte count stays within signed 32 bits, the
+// limit of the library's size arithmetic. The layout's page size bounds
+// nothing: a host may report none, or draw its lines at another scale.
+bool IsUsableLineSize(int32_t width, int32_t height) {
   if (width <= 0 || height <= 0) return false;
-  const int32_t longest = layout.width > layout.height ? layout.width : layout.height;
-  if (width > longest || height > longest) return false;
   const int64_t stride = 4 * ((static_cast<int64_t>(width) + 31) / 32);
   return stride * height <= INT32_MAX;
 }
@@ -42,11 +40,13 @@ LineEnd VoteOnLine(OrientRun& run, HostLayout* layout, int32_t z, int32_t i, COr
   run.context.RequestLineImage(layout, z, i, &lineDesc, 0);
   const int32_t madeWidth = lineDesc.width;
   const int32_t madeHeight = lineDesc.height;
-  if (!IsUsableLineSize(madeWidth, madeHeight, *layout)) return LineEnd::kNextLine;
+  if (!IsUsableLineSize(madeWidth, madeHeight)) return LineEnd::kNextLine;
   if (lineImage.Create(madeWidth, madeHeight, 1) == 0) {
     lineImage.Release();
     return LineEnd::kNextLine;
   }
+  // White, so that a host that draws only its ink hands back only its ink.
+  lineImage.ClearPixels();
 
   lineDesc.rows = lineImage.rows;
   run.context.RequestLineImage(layout, z, i, &lineDesc, 1);

@@ -1,16 +1,16 @@
 // TurnBitBlockAvx2: the 64 x 64 bit transpose of one whole block in AVX2
-// registers, in the builds that bit_block_kernel.h names.
+// registers, in the builds that turn_kernel.h names.
 #include "image/bit_block_avx2.h"
 
-#include "image/bit_block_kernel.h"
+#include "image/turn_kernel.h"
 
-#ifdef PGORIENT_BIT_BLOCK_AVX2
+#ifdef PGORIENT_TURN_AVX2
 #include <immintrin.h>
 #endif
 
 namespace pgorient {
 
-#ifdef PGORIENT_BIT_BLOCK_AVX2
+#ifdef PGORIENT_TURN_AVX2
 
 // The block's 64 rows are little-endian 64-bit words, so pixel c of a row is
 // bit c ^ 7. The transpose exchanges each bit of the row number with the same
@@ -28,8 +28,6 @@ namespace pgorient {
 // moves row bits 4 and 5 into the register number for their stages.
 
 namespace {
-
-#define PGORIENT_AVX2 __attribute__((target("avx2")))
 
 // Exchanges the low kShift bits of every 2 * kShift of a (lowHalves marks
 // them) with the high kShift bits of b. Whole bytes go by byte blends,

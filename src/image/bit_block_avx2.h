@@ -1,5 +1,5 @@
 // TurnBitBlockAvx2 and TransposeBitWordsAvx2: 64 x 64 bit transposes in AVX2
-// registers, for the builds and processors that CanRunBitBlockKernel names.
+// registers, for the builds and processors that CanRunTurnKernel names.
 #ifndef PGORIENT_IMAGE_BIT_BLOCK_AVX2_H
 #define PGORIENT_IMAGE_BIT_BLOCK_AVX2_H
 

@@ -3,15 +3,15 @@
 // that 32-bit builds have.
 #include "image/bit_block_sse2.h"
 
-#include "image/bit_block_kernel.h"
+#include "image/turn_kernel.h"
 
-#ifdef PGORIENT_BIT_BLOCK_SSE2
+#ifdef PGORIENT_TURN_SSE2
 #include <emmintrin.h>
 #endif
 
 namespace pgorient {
 
-#ifdef PGORIENT_BIT_BLOCK_SSE2
+#ifdef PGORIENT_TURN_SSE2
 
 // Block rows are eight bytes, pixel 0 in the top bit of byte 0. Each register
 // holds two rows, one per 64-bit lane. Rows 8j + m, m = 0..7, first exchange
@@ -20,19 +20,8 @@ namespace pgorient {
 // pixels 8b + s of the eight rows 8j .. 8j + 7, row 8j in the top bit: byte j
 // of destination row 8b + s. A byte transpose of the rows 8j + s over j
 // gathers the destination rows.
-//
-// 32-bit builds do not assume SSE2, so the functions ask for it one by one;
-// there the caller's stack may be aligned to 4 bytes only (Windows), so the
-// entry points realign it before any register is spilled.
 
 namespace {
-
-#define PGORIENT_SSE2 __attribute__((target("sse2")))
-#ifdef __i386__
-#define PGORIENT_SSE2_ENTRY __attribute__((target("sse2"), force_align_arg_pointer))
-#else
-#define PGORIENT_SSE2_ENTRY PGORIENT_SSE2
-#endif
 
 constexpr int kGroups = 4;  // of 16 rows: 16h + m in lane 0, 16h + 8 + m in lane 1
 

@@ -1,5 +1,5 @@
 // TurnBitBlockSse2 and TransposeBitWordsSse2: 64 x 64 bit transposes in SSE2
-// registers, for the builds and processors that CanRunBitBlockKernel names.
+// registers, for the builds and processors that CanRunTurnKernel names.
 #ifndef PGORIENT_IMAGE_BIT_BLOCK_SSE2_H
 #define PGORIENT_IMAGE_BIT_BLOCK_SSE2_H
 

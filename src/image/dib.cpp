@@ -3,6 +3,7 @@
 #include "image/dib.h"
 
 #include <cstddef>
+#include <cstring>
 
 #include "util/allocator.h"
 
@@ -63,6 +64,11 @@ int32_t CDib::BuildRowTable() {
     address += stride;
   }
   return 1;
+}
+
+void CDib::ClearPixels() {
+  if (bits == nullptr) return;
+  std::memset(bits, 0, static_cast<std::size_t>(height) * static_cast<std::size_t>(stride));
 }
 
 void CDib::Release() {

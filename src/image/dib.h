@@ -20,6 +20,8 @@ class CDib {
   // Must be called on an empty bitmap. Does not clear the pixels.
   int32_t Create(int32_t width, int32_t height, int32_t bitCount);
   int32_t BuildRowTable();
+  // Sets every byte of the pixel buffer to 0: white in a 1-bit image.
+  void ClearPixels();
   void Release();
   int32_t Adopt(CDib& source);
 

@@ -1,5 +1,7 @@
 // TurnBitsHalf: the 1-bit half turn, each row reversed eight bytes at a time
-// and shifted by the padding bits of the source row.
+// and shifted by the padding bits of the source row, or sixteen at a time in
+// registers where the kernel allows.
+#include "image/bit_row_ssse3.h"
 #include "image/pixel_words.h"
 #include "image/rotate_kernels.h"
 
@@ -47,9 +49,13 @@ void ReverseBitRow(const uint8_t* src, int32_t rowBytes, int32_t padding, uint8_
 
 }  // namespace
 
-void TurnBitsHalf(const uint8_t* const* srcRows, int32_t width, int32_t height,
+void TurnBitsHalf(const uint8_t* const* srcRows, int32_t width, int32_t height, TurnKernel kernel,
                   uint8_t* const* dstRows) {
   const int32_t rowBytes = (width - 1) / 8 + 1;
+  if (KernelHas(kernel, TurnKernel::kSsse3) && rowBytes >= 16) {
+    TurnBitsHalfSsse3(srcRows, width, height, dstRows);
+    return;
+  }
   const int32_t padding = (8 - width % 8) % 8;
   for (int32_t i = 0; i < height; ++i) {
     ReverseBitRow(srcRows[height - 1 - i], rowBytes, padding, dstRows[i]);

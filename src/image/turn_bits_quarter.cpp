@@ -67,20 +67,21 @@ struct BitTurn {
 
 int32_t Clip(int32_t remaining) { return remaining < kBlock ? remaining : kBlock; }
 
-// A register kernel's two transposes; none for the word-wise one.
+// A register kernel's two transposes; none for the portable one.
 struct BlockKernel {
   void (*turnWholeBlock)(const uint8_t* const* srcRows, std::size_t srcByte,
                          uint8_t* const* dstRows, std::ptrdiff_t dstRowStep, std::size_t dstByte);
   void (*transposeWords)(uint64_t* words);
 };
 
-BlockKernel KernelFunctions(BitBlockKernel kernel) {
+BlockKernel KernelFunctions(TurnKernel kernel) {
   switch (kernel) {
-    case BitBlockKernel::kAvx2:
+    case TurnKernel::kAvx2:
       return {TurnBitBlockAvx2, TransposeBitWordsAvx2};
-    case BitBlockKernel::kSse2:
+    case TurnKernel::kSsse3:
+    case TurnKernel::kSse2:
       return {TurnBitBlockSse2, TransposeBitWordsSse2};
-    case BitBlockKernel::kWords:
+    case TurnKernel::kPortable:
       break;
   }
   return {nullptr, nullptr};
@@ -128,7 +129,7 @@ void TurnBlock(const BitTurn turn, const uint8_t* const* bandRows, int32_t band,
 }  // namespace
 
 void TurnBitsQuarter(const uint8_t* const* srcRows, int32_t width, int32_t height, bool clockwise,
-                     BitBlockKernel kernelChoice, uint8_t* const* dstRows) {
+                     TurnKernel kernelChoice, uint8_t* const* dstRows) {
   const BlockKernel kernel = KernelFunctions(kernelChoice);
   // Sizes are positive; these forms cannot overflow near the 32-bit limit.
   const BitTurn turn{dstRows, width, height, (width - 1) / 8 + 1, (height - 1) / 8 + 1, clockwise};

@@ -1,8 +1,10 @@
-// TurnBytesHalf: the 8- and 24-bit half turns as reversed row copies; 8-bit
-// rows go eight bytes at a time, byte-swapped on the way.
+// TurnBytesHalf: the 8- and 24-bit half turns as reversed row copies, through
+// registers where the kernel allows; otherwise 8-bit rows go eight bytes at a
+// time, byte-swapped on the way.
 #include <cstddef>
 #include <cstring>
 
+#include "image/byte_row_ssse3.h"
 #include "image/pixel_words.h"
 #include "image/rotate_kernels.h"
 
@@ -36,7 +38,11 @@ void ReversePixelRow(const uint8_t* src, std::size_t pixels, uint8_t* dst) {
 }  // namespace
 
 void TurnBytesHalf(const uint8_t* const* srcRows, int32_t width, int32_t height, int32_t pixelBytes,
-                   uint8_t* const* dstRows) {
+                   TurnKernel kernel, uint8_t* const* dstRows) {
+  if (KernelHas(kernel, TurnKernel::kSsse3)) {
+    TurnBytesHalfSsse3(srcRows, width, height, pixelBytes, dstRows);
+    return;
+  }
   const std::size_t pixels = static_cast<std::size_t>(width);
   for (int32_t i = 0; i < height; ++i) {
     const uint8_t* const src = srcRows[height - 1 - i];

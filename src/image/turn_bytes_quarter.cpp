@@ -1,17 +1,13 @@
 // TurnBytesQuarter: the 8- and 24-bit quarter turns, patch by patch and tile
-// by tile so that the rows a patch reads and writes stay in the cache; 16 x 16
-// tiles of 8-bit pixels are transposed in SSE2 registers where the target has
-// them.
+// by tile so that the rows a patch reads and writes stay in the cache, the
+// lines of the next patch asked for meanwhile; whole 16 x 16 tiles go
+// through registers where the kernel allows.
 #include <cstddef>
 #include <cstring>
 
 #include "image/pixel_words.h"
 #include "image/rotate_kernels.h"
-
-#if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
-#include <emmintrin.h>
-#define PGORIENT_TURN_SSE2 1
-#endif
+#include "image/tile_strips.h"
 
 namespace pgorient {
 
@@ -58,59 +54,125 @@ void CopyTile(const ByteTurn turn, const uint8_t* const* pixelRows, int32_t coun
   }
 }
 
-#ifdef PGORIENT_TURN_SSE2
-// Four rounds of interleaving row k with row k + 8 rotate the 8-bit index
-// (row, column) left by one bit each, so row and column trade places.
-inline void TransposeBytes16(__m128i* rows) {
-  for (int32_t round = 0; round < 4; ++round) {
-    __m128i mixed[kTile];
-    for (int32_t k = 0; k < kTile / 2; ++k) {
-      mixed[2 * k] = _mm_unpacklo_epi8(rows[k], rows[k + kTile / 2]);
-      mixed[2 * k + 1] = _mm_unpackhi_epi8(rows[k], rows[k + kTile / 2]);
-    }
-    for (int32_t k = 0; k < kTile; ++k) rows[k] = mixed[k];
-  }
+// The register transpose of whole tiles for this turn's depth and kernel, if
+// it has one.
+using TileStrip = void (*)(const uint8_t* const* srcRows, std::size_t srcByte, int32_t count,
+                           uint8_t* const* dstRows, std::ptrdiff_t dstRowStep, std::size_t dstByte);
+
+TileStrip TileStripFor(std::size_t pixelBytes, TurnKernel kernel) {
+  if (pixelBytes == 1) return KernelHas(kernel, TurnKernel::kSse2) ? TurnByteTilesSse2 : nullptr;
+  return KernelHas(kernel, TurnKernel::kSsse3) ? TurnPixelTilesSsse3 : nullptr;
 }
 
-// A whole 16 x 16 tile of 8-bit pixels at destination row i0, pixel j0. The
-// loads take the 16 source pixels that become the tile's 16 rows; a
-// counterclockwise turn reads them from pixel W - 16 - i0 on, so its
-// columns arrive in reverse order.
-void TurnByteTile(const ByteTurn turn, const uint8_t* const* pixelRows, int32_t i0, int32_t j0) {
-  __m128i rows[kTile];
-  const std::size_t offset = turn.SrcOffsetOf(turn.clockwise ? i0 : i0 + kTile - 1);
-  for (int32_t k = 0; k < kTile; ++k) {
-    rows[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixelRows[k] + offset));
-  }
-  TransposeBytes16(rows);
-  for (int32_t c = 0; c < kTile; ++c) {
-    uint8_t* const dst = turn.dstRows[turn.clockwise ? i0 + c : i0 + kTile - 1 - c] + j0;
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), rows[c]);
-  }
+// Destination rows [i0, i1), pixels [j0, j1), at most kPatch x kPatch; empty
+// past the last patch.
+struct Patch {
+  int32_t i0;
+  int32_t i1;
+  int32_t j0;
+  int32_t j1;
+  bool Empty() const { return i0 >= i1; }
+};
+
+int32_t PatchEnd(int32_t start, int32_t size) {
+  return size - start < kPatch ? size : start + kPatch;
 }
+
+// Patches go along each band of kPatch destination rows, band after band.
+Patch NextPatch(const ByteTurn turn, const Patch patch) {
+  if (patch.j1 < turn.height) {
+    return {patch.i0, patch.i1, patch.j1, PatchEnd(patch.j1, turn.height)};
+  }
+  return {patch.i1, PatchEnd(patch.i1, turn.width), 0, PatchEnd(0, turn.height)};
+}
+
+constexpr std::size_t kLineBytes = 64;
+constexpr int64_t kPrefetchFrom = int64_t{4} << 20;  // source bytes
+
+// Asks for every line of bytes [first, first + count) of row in the level-2
+// cache, so that the misses of a patch overlap the work on the one before
+// instead of stalling its tiles one by one; level 1 is left to the patch at
+// work. Inlined by force, here and in PrefetchShare: GCC finds a function
+// that only prefetches free of effects and drops its calls.
+[[gnu::always_inline]] inline void PrefetchBytes(const uint8_t* row, std::size_t first,
+                                                 std::size_t count) {
+#if defined(__GNUC__)
+  for (std::size_t b = 0; b < count; b += kLineBytes) __builtin_prefetch(row + first + b, 0, 1);
+  __builtin_prefetch(row + first + count - 1, 0, 1);
+#else
+  static_cast<void>(row);
+  static_cast<void>(first);
+  static_cast<void>(count);
 #endif
+}
 
-// Destination rows [i0, i1), pixels [j0, j1) of at most kPatch x kPatch.
-void TurnPatch(const ByteTurn turn, int32_t i0, int32_t i1, int32_t j0, int32_t j1) {
+// Share part of parts of the source and destination lines of patch.
+[[gnu::always_inline]] inline void PrefetchShare(const ByteTurn turn, const Patch patch,
+                                                 int32_t part, int32_t parts) {
+  if (patch.Empty()) return;
+  const int32_t srcRows = patch.j1 - patch.j0;
+  const int32_t dstRows = patch.i1 - patch.i0;
+  const std::size_t srcFirst = turn.SrcOffsetOf(turn.clockwise ? patch.i0 : patch.i1 - 1);
+  const std::size_t srcCount = static_cast<std::size_t>(dstRows) * turn.pixelBytes;
+  for (int32_t j = patch.j0 + srcRows * part / parts; j < patch.j0 + srcRows * (part + 1) / parts;
+       ++j) {
+    PrefetchBytes(turn.SrcRowOf(j), srcFirst, srcCount);
+  }
+  const std::size_t dstFirst = static_cast<std::size_t>(patch.j0) * turn.pixelBytes;
+  const std::size_t dstCount = static_cast<std::size_t>(srcRows) * turn.pixelBytes;
+  for (int32_t i = patch.i0 + dstRows * part / parts; i < patch.i0 + dstRows * (part + 1) / parts;
+       ++i) {
+    PrefetchBytes(turn.dstRows[i], dstFirst, dstCount);
+  }
+}
+
+// Whole tiles for the 16 destination rows from first on and pixels [j0, j1)
+// of a patch whose source rows from jFirst on are pixelRows. A part tile at
+// the end is moved back to end at j1; the pixels it turns again get the same
+// bytes.
+void TurnStrip(const ByteTurn turn, TileStrip strip, const uint8_t* const* pixelRows,
+               int32_t jFirst, int32_t first, int32_t j0, int32_t j1) {
+  // The loads take the 16 source pixels that become these rows; a
+  // counterclockwise turn reads them from pixel W - 16 - first on, so its
+  // columns arrive in reverse order.
+  const int32_t column = turn.clockwise ? first : first + kTile - 1;
+  const std::size_t srcByte = turn.SrcOffsetOf(column);
+  uint8_t* const* const dstRows = turn.dstRows + column;
+  const std::ptrdiff_t dstRowStep = turn.clockwise ? 1 : -1;
+  const int32_t tiles = (j1 - j0) / kTile;
+  if (tiles > 0) {
+    strip(pixelRows + (j0 - jFirst), srcByte, tiles, dstRows, dstRowStep,
+          static_cast<std::size_t>(j0) * turn.pixelBytes);
+  }
+  if (j0 + tiles * kTile < j1) {
+    const int32_t last = j1 - kTile;
+    strip(pixelRows + (last - jFirst), srcByte, 1, dstRows, dstRowStep,
+          static_cast<std::size_t>(last) * turn.pixelBytes);
+  }
+}
+
+// The patch 16 destination rows at a time, each 16 after asking for their
+// share of the next patch's lines. With a strip and an image of 16 pixels or
+// more each way, a part strip at the end is moved back to end at i1, and the
+// source rows of a part tile at the end are at hand from j1 - 16 on;
+// otherwise the patch goes one tile at a time.
+void TurnPatch(const ByteTurn turn, TileStrip strip, const Patch patch, const Patch next) {
+  const bool tiled = strip != nullptr && patch.i1 >= kTile && patch.j1 >= kTile;
+  const int32_t jFirst = tiled && patch.j1 - patch.j0 < kTile ? patch.j1 - kTile : patch.j0;
   const uint8_t* pixelRows[kPatch];
-  for (int32_t j = j0; j < j1; ++j) pixelRows[j - j0] = turn.SrcRowOf(j);
-#ifdef PGORIENT_TURN_SSE2
-  if (turn.pixelBytes == 1) {
-    const int32_t wholeI = i0 + (i1 - i0) / kTile * kTile;
-    const int32_t wholeJ = j0 + (j1 - j0) / kTile * kTile;
-    for (int32_t i = i0; i < wholeI; i += kTile) {
-      for (int32_t j = j0; j < wholeJ; j += kTile) TurnByteTile(turn, pixelRows + (j - j0), i, j);
+  for (int32_t j = jFirst; j < patch.j1; ++j) pixelRows[j - jFirst] = turn.SrcRowOf(j);
+  const int32_t parts = (patch.i1 - patch.i0 - 1) / kTile + 1;
+  for (int32_t i = patch.i0, part = 0; i < patch.i1; i += kTile, ++part) {
+    PrefetchShare(turn, next, part, parts);
+    if (tiled) {
+      const int32_t first = patch.i1 - i < kTile ? patch.i1 - kTile : i;
+      TurnStrip(turn, strip, pixelRows, jFirst, first, patch.j0, patch.j1);
+      continue;
     }
-    CopyTile(turn, pixelRows + (wholeJ - j0), j1 - wholeJ, i0, wholeI, wholeJ);
-    CopyTile(turn, pixelRows, j1 - j0, wholeI, i1, j0);
-    return;
-  }
-#endif
-  for (int32_t i = i0, iEnd = i0; i < i1; i = iEnd) {
-    iEnd = i1 - i < kTile ? i1 : i + kTile;
-    for (int32_t j = j0, jEnd = j0; j < j1; j = jEnd) {
-      jEnd = j1 - j < kTile ? j1 : j + kTile;
-      CopyTile(turn, pixelRows + (j - j0), jEnd - j, i, iEnd, j);
+    const int32_t iEnd = patch.i1 - i < kTile ? patch.i1 : i + kTile;
+    for (int32_t j = patch.j0, jEnd = j; j < patch.j1; j = jEnd) {
+      jEnd = patch.j1 - j < kTile ? patch.j1 : j + kTile;
+      CopyTile(turn, pixelRows + (j - patch.j0), jEnd - j, i, iEnd, j);
     }
   }
 }
@@ -118,16 +180,18 @@ void TurnPatch(const ByteTurn turn, int32_t i0, int32_t i1, int32_t j0, int32_t 
 }  // namespace
 
 void TurnBytesQuarter(const uint8_t* const* srcRows, int32_t width, int32_t height,
-                      int32_t pixelBytes, bool clockwise, uint8_t* const* dstRows) {
+                      int32_t pixelBytes, bool clockwise, TurnKernel kernel,
+                      uint8_t* const* dstRows) {
   const ByteTurn turn{srcRows,  dstRows, width, height, static_cast<std::size_t>(pixelBytes),
                       clockwise};
-  // Destination width rows of height pixels, patch by patch.
-  for (int32_t i = 0, iEnd = 0; i < width; i = iEnd) {
-    iEnd = width - i < kPatch ? width : i + kPatch;
-    for (int32_t j = 0, jEnd = 0; j < height; j = jEnd) {
-      jEnd = height - j < kPatch ? height : j + kPatch;
-      TurnPatch(turn, i, iEnd, j, jEnd);
-    }
+  const TileStrip strip = TileStripFor(turn.pixelBytes, kernel);
+  // An image of a few megabytes mostly sits in the caches already, where
+  // asking for its lines only costs time.
+  const bool prefetch = int64_t{width} * height * pixelBytes > kPrefetchFrom;
+  for (Patch patch{0, PatchEnd(0, width), 0, PatchEnd(0, height)}; !patch.Empty();) {
+    const Patch next = NextPatch(turn, patch);
+    TurnPatch(turn, strip, patch, prefetch ? next : Patch{});
+    patch = next;
   }
 }
 

@@ -9,6 +9,9 @@ namespace pgorient {
 int32_t CollectCharResult(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5,
                           const uint8_t* a6, int32_t /*a7*/, int32_t /*a8*/, int32_t /*a9*/,
                           void* a10) {
+  // Without the candidate bytes there is no answer to keep, and without the
+  // context no list to keep it in.
+  if (a6 == nullptr || a10 == nullptr) return 0;
   CharResult result;
   std::memset(&result, 0, sizeof result);
   result.code = static_cast<uint16_t>(a1 & 0xFFFF);

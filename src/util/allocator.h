@@ -8,9 +8,11 @@
 
 namespace pgorient {
 
-void* OrtMalloc(std::size_t size);
-void* OrtRealloc(void* block, std::size_t size);
-void OrtFree(void* block);
+// Never throw: a call unwinds only for a host's exception, so code between
+// callbacks needs no cleanups of its own.
+void* OrtMalloc(std::size_t size) noexcept;
+void* OrtRealloc(void* block, std::size_t size) noexcept;
+void OrtFree(void* block) noexcept;
 
 }  // namespace pgorient
 

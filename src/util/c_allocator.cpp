@@ -5,10 +5,10 @@
 
 namespace pgorient {
 
-void* OrtMalloc(std::size_t size) { return std::malloc(size); }
+void* OrtMalloc(std::size_t size) noexcept { return std::malloc(size); }
 
-void* OrtRealloc(void* block, std::size_t size) { return std::realloc(block, size); }
+void* OrtRealloc(void* block, std::size_t size) noexcept { return std::realloc(block, size); }
 
-void OrtFree(void* block) { std::free(block); }
+void OrtFree(void* block) noexcept { std::free(block); }
 
 }  // namespace pgorient

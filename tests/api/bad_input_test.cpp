@@ -285,7 +285,7 @@ TEST_F(BadInput, OddHostLayouts) {
     OrientParam param = MakeParam(StandardPage().page, nullptr, -5, &layout, kCallerValue);
     param.lineImage = [](HostLayout*, RecogRequest*, int32_t zoneIndex, int32_t lineIndex,
                          RecogRequest*, int32_t phase) -> int32_t {
-      Host().lineCalls.push_back(LineCall{zoneIndex, lineIndex, phase, 0, 0, false});
+      Host().lineCalls.push_back(LineCall{zoneIndex, lineIndex, phase, 0, 0, false, false});
       return 0;
     };
     EXPECT_EQ(CallAutoOrient(&param, 1), PGORIENT_STATUS_OK);

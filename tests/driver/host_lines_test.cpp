@@ -7,6 +7,7 @@
 
 #include "failing_allocator.h"
 #include "pgorient/pgorient.h"
+#include "reading_scene.h"
 #include "scripted_host.h"
 
 namespace pgorient_test {
@@ -152,8 +153,7 @@ TEST_F(HostLines, LinesWithoutUsableSizeAreSkipped) {
       {"negative width", -40, 40, true},
       {"huge width", INT32_MAX, 40, true},
       {"huge height", 120, INT32_MAX, true},
-      {"longer than the page", 3509, 40, true},
-      {"higher than the page", 120, 3509, true},
+      {"image of 2^31 bytes", 1 << 20, 1 << 14, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -171,16 +171,59 @@ TEST_F(HostLines, LinesWithoutUsableSizeAreSkipped) {
               (std::vector<LineKey>{{0, 0, 0}, {0, 0, 1}, {0, 1, 0}, {0, 2, 0}, {0, 2, 1}}));
     EXPECT_EQ(Host().recogCalls.size(), 8u);
   }
-  // A line as long as the layout's longer page side is still drawn.
-  ResetHost();
-  HostLine longest;
-  longest.width = 3508;
-  TestLayout layout;
-  layout.AddZone(2, {longest});
-  int32_t status = -1;
-  RunFallback(layout, 0, &status);
-  ASSERT_EQ(Host().recogCalls.size(), 4u);
-  EXPECT_EQ(Host().recogCalls[0].width, 3508);
+}
+
+// The layout's page size bounds nothing: a host that reports a page of
+// 0 x 0, or one smaller than its lines, still has every line drawn, scored
+// and counted.
+TEST_F(HostLines, LinesLargerThanTheLayoutPageAreDrawn) {
+  const struct {
+    const char* what;
+    int32_t pageWidth, pageHeight, lineWidth, lineHeight;
+  } cases[] = {
+      {"page of 0 x 0", 0, 0, 120, 40},
+      {"page of -1 x -1", -1, -1, 120, 40},
+      {"page smaller than the line", 100, 30, 120, 40},
+      {"as long as the page", 2480, 3508, 3508, 40},
+      {"longer than the page", 2480, 3508, 3509, 40},
+      {"higher than the page", 2480, 3508, 40, 3509},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ResetHost();
+    HostLine line;
+    line.width = c.lineWidth;
+    line.height = c.lineHeight;
+    TestLayout layout;
+    layout.SetPageSize(c.pageWidth, c.pageHeight);
+    layout.AddZone(2, {line, line, line});
+    Host().script = {{200, 10, 200, 200}, {200, 20, 200, 200}, {200, 30, 200, 200}};
+    int32_t status = -1;
+    EXPECT_EQ(RunFallback(layout, 3, &status), 1);
+    EXPECT_EQ(status, PGORIENT_STATUS_OK);
+    EXPECT_EQ(LinesAsked(), BothPhases(0, 0, 2));
+    ASSERT_EQ(Host().recogCalls.size(), 12u);
+    EXPECT_EQ(Host().recogCalls[0].width, c.lineWidth);
+    EXPECT_EQ(Host().recogCalls[0].height, c.lineHeight);
+  }
+}
+
+// The line image comes white: a host that draws only the ink of its glyphs
+// gets the same answer whatever the fresh memory held.
+TEST_F(HostLines, LineImageIsHandedOverWhite) {
+  for (const int32_t junk : {0x00, 0xFF, 0xAA}) {
+    SCOPED_TRACE(junk);
+    ResetHost();
+    ReadingScene scene(false, 1, OrientPath::kHostLines, 3);
+    Host().drawInkOnly = true;
+    FillFreshBlocks(junk);
+    EXPECT_EQ(CallAutoOrient(&scene.param, 1), PGORIENT_STATUS_OK);
+    EXPECT_EQ(scene.param.orientation, 1);
+    ASSERT_FALSE(Host().lineCalls.empty());
+    for (const LineCall& c : Host().lineCalls) {
+      EXPECT_TRUE(c.phase == 0 || c.rowsWhite) << "line " << c.line;
+    }
+  }
 }
 
 // Lines that come out of drawing without a usable image are not judged: the

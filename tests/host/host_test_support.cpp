@@ -55,7 +55,7 @@ pgorient_host::ModelSet& SharedModels() {
   static std::unique_ptr<pgorient_host::ModelSet> models;
   if (!models) {
     models = std::make_unique<pgorient_host::ModelSet>(pgorient_host::DefaultTessdataDir(),
-                                                       pgorient_host::LanguageChoice::kAuto);
+                                                       pgorient_host::ParseLanguageChoice("auto"));
   }
   return *models;
 }

@@ -10,6 +10,7 @@
 #include "host_callbacks.h"
 #include "host_test_support.h"
 #include "packed_bitmap.h"
+#include "vote_recorder.h"
 
 namespace pgorient_host {
 namespace {
@@ -106,7 +107,8 @@ TEST_F(SyntheticLayoutTest, CallbackAnswersOnlyForTheBoundLayout) {
   EXPECT_EQ(lineDesc.width, 0);
   PGORIENT_REQUIRE_TEST_DATA();
   PageRecognizer recognizer(pgorient_test_host::SharedModels(), 300);
-  HostCallbackScope scope(recognizer, &layout_);
+  VoteRecorder recorder;
+  HostCallbackScope scope(recognizer, &layout_, recorder);
   HostLayout other{};
   lineDesc.width = 5;
   DrawLineForLibrary(&other, nullptr, 0, 0, &lineDesc, 0);
@@ -128,8 +130,7 @@ TEST(TesseractLayoutTest, FindsTheLinesOfSamplePagesAndTheirRun) {
     PixPtr page(pixRead((pgorient_test_host::SamplesDir() + "/" + c.file).c_str()));
     ASSERT_TRUE(page) << c.file;
     PackedBitmap bitmap = PackedBitmap::FromPix(page.get());
-    PageLayout layout(pgorient_test_host::SharedModels().Get(Language::kChineseSimplified, false),
-                      page.get(), bitmap);
+    PageLayout layout(pgorient_test_host::SharedModels().Get(0, false), page.get(), bitmap);
     EXPECT_GE(layout.lineCount(), 8) << c.file;
     // The offer is bounded, holds long lines only, runs as the page's lines
     // run, and is what HostLayout lists.

@@ -80,7 +80,7 @@ struct LineCase {
   bool vertical;
   const char* font;
   const char* family;
-  Language language;
+  const char* language;
 };
 
 class PageRecognizerTest : public ::testing::TestWithParam<LineCase> {};
@@ -122,21 +122,19 @@ TEST_P(PageRecognizerTest, ReadsTheUprightPositionAndSettlesTheLanguage) {
   for (int position = 1; position < 4; ++position)
     EXPECT_GT(means[position], means[0] + 40.0) << position;
   ASSERT_TRUE(recognizer.language().has_value());
-  EXPECT_EQ(*recognizer.language(), line.language);
+  EXPECT_EQ(pgorient_test_host::SharedModels().Name(*recognizer.language()), line.language);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, PageRecognizerTest,
     ::testing::Values(LineCase{"除了在内建命令的文档中讲述的单字符选项", false,
-                               "NotoSerifCJK-Regular.ttc", "Noto Serif CJK SC",
-                               Language::kChineseSimplified},
+                               "NotoSerifCJK-Regular.ttc", "Noto Serif CJK SC", "chi_sim"},
                       LineCase{"标准输入或者文件中读取的命令", true, "NotoSansCJK-Regular.ttc",
-                               "Noto Sans CJK SC", Language::kChineseSimplified},
+                               "Noto Sans CJK SC", "chi_sim"},
                       LineCase{"標準入力やファイルから読み込んだ", false, "NotoSansCJK-Regular.ttc",
-                               "Noto Sans CJK JP", Language::kJapanese},
+                               "Noto Sans CJK JP", "jpn"},
                       LineCase{"組み込みコマンドの説明で述べられている", true,
-                               "NotoSerifCJK-Regular.ttc", "Noto Serif CJK JP",
-                               Language::kJapanese}));
+                               "NotoSerifCJK-Regular.ttc", "Noto Serif CJK JP", "jpn"}));
 
 // White pixels are not ink: a blank request yields nothing. And an image
 // met again on the page is answered from memory, identically.

@@ -3,11 +3,23 @@
 // own text lines.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <initializer_list>
+#include <vector>
+
 #include "host_test_support.h"
 #include "page_orienter.h"
 
 namespace pgorient_host {
 namespace {
+
+// The default tries that use the layout in one of these ways.
+std::vector<PageTry> TriesUsing(std::initializer_list<TryLayout> uses) {
+  std::vector<PageTry> tries;
+  for (const PageTry& pageTry : DefaultTries())
+    if (std::find(uses.begin(), uses.end(), pageTry.layout) != uses.end()) tries.push_back(pageTry);
+  return tries;
+}
 
 TEST(SampleOrientationTest, EverySamplePageInEveryTurnGetsItsCode) {
   PGORIENT_REQUIRE_TEST_DATA();
@@ -48,7 +60,7 @@ TEST(SampleOrientationTest, FallbackPassDecidesThroughTesseractsLines) {
     EXPECT_GE(outcome.samples, 3) << name;
 
     OrientSettings withoutLayout = withLayout;
-    withoutLayout.hostLayout = false;
+    withoutLayout.tries = TriesUsing({TryLayout::kNone});
     const PageOutcome blind =
         OrientPage(pgorient_test_host::SharedModels(), page.get(), withoutLayout);
     EXPECT_FALSE(blind.decided) << name;
@@ -70,7 +82,7 @@ TEST(SampleOrientationTest, SparsePageIsDecidedWithTheLayoutsBlocksAsZones) {
               height / 3);
 
   OrientSettings searchOnly;
-  searchOnly.layoutZones = false;
+  searchOnly.tries = TriesUsing({TryLayout::kNone, TryLayout::kLines});
   const PageOutcome searched =
       OrientPage(pgorient_test_host::SharedModels(), sparse.get(), searchOnly);
   EXPECT_FALSE(searched.decided) << "the page no longer shows the case";

@@ -1,12 +1,14 @@
-// RotateRows and each 1-bit block kernel against the straightforward reference
-// rotation: every size from 1 x 1 to 70 x 70 and some large odd ones, every
-// depth and rotation, byte for byte. Source rows are separate blocks of their exact length, so a
-// read past a row's end is a heap overflow under the address sanitizer; destination rows carry
+// RotateRows and each turn kernel against the straightforward reference
+// rotation: every size from 1 x 1 to 70 x 70, every row length to 300 pixels
+// and some large odd sizes, every depth and rotation, byte for byte. Source
+// rows are separate blocks of their exact length, so a read past a row's end
+// is a heap overflow under the address sanitizer; destination rows carry
 // guard bytes.
 #include "image/rotate_kernels.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <iterator>
@@ -48,14 +50,19 @@ class ExactRows {
 using Turn = std::function<int32_t(const uint8_t* const* srcRows, int32_t width, int32_t height,
                                    int32_t bitCount, int32_t rotation, uint8_t* const* dstRows)>;
 
+// Where the destination rows lie: row after row, or the last row first.
+enum class DestinationOrder { kTopDown, kReversed };
+
 ::testing::AssertionResult SameAsReference(const Turn& turn, const uint8_t* const* srcRows,
                                            int32_t width, int32_t height, int32_t bitCount,
-                                           int32_t rotation) {
+                                           int32_t rotation,
+                                           DestinationOrder order = DestinationOrder::kTopDown) {
   const int32_t dstWidth = rotation == 2 ? width : height;
   const int32_t dstHeight = rotation == 2 ? height : width;
   // Different fills, so a byte the kernel leaves unwritten shows.
   GuardedImage want(dstWidth, dstHeight, bitCount, 0x5A);
   GuardedImage got(dstWidth, dstHeight, bitCount, 0xC3);
+  if (order == DestinationOrder::kReversed) std::reverse(got.rows.begin(), got.rows.end());
   if (pgorient_test::ReferenceRotateRows(srcRows, width, height, bitCount, rotation,
                                          want.rows.data()) != 1 ||
       turn(srcRows, width, height, bitCount, rotation, got.rows.data()) != 1) {
@@ -121,33 +128,86 @@ TEST(RotateKernels, MatchTheReference) {
   }
 }
 
-// The 1-bit quarter turns by each block kernel, not only the one RotateRows
-// picks for this processor.
+// The turns by each kernel, not only the one RotateRows picks for this
+// processor.
 
-class BitBlockKernels : public ::testing::TestWithParam<pgorient::BitBlockKernel> {
+class TurnKernels : public ::testing::TestWithParam<pgorient::TurnKernel> {
  protected:
   void SetUp() override {
-    if (pgorient::CanRunBitBlockKernel(GetParam()) == 0) {
+    if (pgorient::CanRunTurnKernel(GetParam()) == 0) {
       GTEST_SKIP() << "not in this build or processor";
     }
   }
   Turn KernelTurn() const {
-    const pgorient::BitBlockKernel kernel = GetParam();
+    const pgorient::TurnKernel kernel = GetParam();
     return [kernel](const uint8_t* const* srcRows, int32_t width, int32_t height, int32_t bitCount,
                     int32_t rotation, uint8_t* const* dstRows) {
-      if (bitCount != 1 || (rotation != 1 && rotation != 3)) return 0;
-      pgorient::TurnBitsQuarter(srcRows, width, height, rotation == 1, kernel, dstRows);
+      if (bitCount == 1 && rotation == 2) {
+        pgorient::TurnBitsHalf(srcRows, width, height, kernel, dstRows);
+      } else if (bitCount == 1) {
+        pgorient::TurnBitsQuarter(srcRows, width, height, rotation == 1, kernel, dstRows);
+      } else if (rotation == 2) {
+        pgorient::TurnBytesHalf(srcRows, width, height, bitCount / 8, kernel, dstRows);
+      } else {
+        pgorient::TurnBytesQuarter(srcRows, width, height, bitCount / 8, rotation == 1, kernel,
+                                   dstRows);
+      }
       return 1;
     };
   }
 };
 
-TEST_P(BitBlockKernels, MatchTheReference) { ExpectSameAsReference(KernelTurn(), {1}, {1, 3}); }
+TEST_P(TurnKernels, MatchTheReference) {
+  ExpectSameAsReference(KernelTurn(), pgorient_test::SupportedDepths(), {1, 2, 3});
+}
+
+// Every row length from 1 to 300 pixels, so that 1-bit rows pass through
+// each padding around each multiple of 16 bytes and 24-bit turns meet every
+// remainder beside whole 16 x 16 tiles.
+TEST_P(TurnKernels, MatchTheReferenceOnEveryRowLength) {
+  uint32_t seed = 7;
+  for (int32_t depth : pgorient_test::SupportedDepths()) {
+    for (int32_t width = 1; width <= 300; ++width) {
+      for (int32_t height : {1, 17, 35}) {
+        for (int32_t rotation : {1, 2, 3}) {
+          ASSERT_TRUE(SameAsReference(KernelTurn(), width, height, depth, rotation, seed++))
+              << "depth " << depth << ", " << width << " x " << height << ", rotation " << rotation;
+        }
+      }
+    }
+  }
+}
+
+// Rows that lie in reverse order in one block, source and destination: no
+// kernel may step from one row to the next by their distance.
+TEST_P(TurnKernels, TakeEveryRowFromTheTable) {
+  const Size sizes[] = {{37, 45}, {130, 70}, {300, 33}};
+  uint32_t seed = 11;
+  for (int32_t depth : pgorient_test::SupportedDepths()) {
+    for (const Size& size : sizes) {
+      const ExactRows rows(size.width, size.height, depth, seed++);
+      const size_t rowBytes = static_cast<size_t>((size.width * depth + 7) / 8);
+      std::vector<uint8_t> block(rowBytes * static_cast<size_t>(size.height));
+      std::vector<const uint8_t*> srcRows;
+      for (int32_t r = 0; r < size.height; ++r) {
+        uint8_t* const row = block.data() + rowBytes * static_cast<size_t>(size.height - 1 - r);
+        std::copy(rows.Rows()[r], rows.Rows()[r] + rowBytes, row);
+        srcRows.push_back(row);
+      }
+      for (int32_t rotation : {1, 2, 3}) {
+        ASSERT_TRUE(SameAsReference(KernelTurn(), srcRows.data(), size.width, size.height, depth,
+                                    rotation, DestinationOrder::kReversed))
+            << "depth " << depth << ", " << size.width << " x " << size.height << ", rotation "
+            << rotation;
+      }
+    }
+  }
+}
 
 // Destination rows whose eight-byte groups read as signalling NaNs: a kernel
 // that moved them as doubles through x87 registers (32-bit builds) would
 // quiet them.
-TEST_P(BitBlockKernels, KeepSignallingNanPatterns) {
+TEST_P(TurnKernels, KeepSignallingNanPatterns) {
   const uint8_t pattern[8] = {0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0xF0, 0x7F};
   const int32_t side = 128;  // whole blocks and edge blocks alike see them
   for (int32_t rotation : {1, 3}) {
@@ -166,25 +226,26 @@ TEST_P(BitBlockKernels, KeepSignallingNanPatterns) {
   }
 }
 
-std::string KernelName(const ::testing::TestParamInfo<pgorient::BitBlockKernel>& param) {
-  const char* const names[] = {"Words", "Sse2", "Avx2"};
+std::string KernelName(const ::testing::TestParamInfo<pgorient::TurnKernel>& param) {
+  const char* const names[] = {"Portable", "Sse2", "Ssse3", "Avx2"};
   return names[static_cast<int32_t>(param.param)];
 }
 
-INSTANTIATE_TEST_SUITE_P(EachKernel, BitBlockKernels,
-                         ::testing::Values(pgorient::BitBlockKernel::kWords,
-                                           pgorient::BitBlockKernel::kSse2,
-                                           pgorient::BitBlockKernel::kAvx2),
+INSTANTIATE_TEST_SUITE_P(EachKernel, TurnKernels,
+                         ::testing::Values(pgorient::TurnKernel::kPortable,
+                                           pgorient::TurnKernel::kSse2,
+                                           pgorient::TurnKernel::kSsse3,
+                                           pgorient::TurnKernel::kAvx2),
                          KernelName);
 
 // Every x86 processor that runs these tests has SSE2: a build or feature
 // test that loses it would leave the kernel above skipped and untried.
-TEST(BitBlockKernels, Sse2RunsOnEveryX86Processor) {
+TEST(TurnKernels, Sse2RunsOnEveryX86Processor) {
 #if defined(__x86_64__) || defined(__i386__)
-  EXPECT_EQ(pgorient::CanRunBitBlockKernel(pgorient::BitBlockKernel::kSse2), 1);
+  EXPECT_EQ(pgorient::CanRunTurnKernel(pgorient::TurnKernel::kSse2), 1);
 #endif
-  EXPECT_EQ(pgorient::CanRunBitBlockKernel(pgorient::BitBlockKernel::kWords), 1);
-  EXPECT_EQ(pgorient::CanRunBitBlockKernel(pgorient::FastestBitBlockKernel()), 1);
+  EXPECT_EQ(pgorient::CanRunTurnKernel(pgorient::TurnKernel::kPortable), 1);
+  EXPECT_EQ(pgorient::CanRunTurnKernel(pgorient::FastestTurnKernel()), 1);
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Checks the built shared library: it defines exactly AutoOrient and
 # RotateOrientImage (bound to version node PGORIENT_1), carries the SONAME
-# given, and, when REFERENCE is given, runs no load or unload code beyond
-# what the toolchain puts into an empty library built the same way.
+# given, throws and names no type of its own (a host's exception only passes
+# through it), and, when REFERENCE is given, runs no load or unload code
+# beyond what the toolchain puts into an empty library built the same way.
 # Usage: shared_exports_check.sh LIBRARY SONAME [REFERENCE]
 set -euo pipefail
 
@@ -29,6 +30,15 @@ listed=$(printf '%s\n' "${functions[@]}" | sort | tr '\n' ' ')
 if [[ $listed != "AutoOrient@@PGORIENT_1 RotateOrientImage@@PGORIENT_1 " ]]; then
   fail "functions defined: [${listed% }], expected AutoOrient and RotateOrientImage at PGORIENT_1"
 fi
+
+# Catching is not looked for: clang's own handler for an exception that
+# leaves a noexcept function takes __cxa_begin_catch before it terminates.
+while read -r name; do
+  case ${name%%@*} in
+    __cxa_allocate_exception | __cxa_throw | __cxa_rethrow | _ZSt*__throw_* | _ZTI* | _ZTS*)
+      fail "references $name: the library must throw and name no type" ;;
+  esac
+done < <("$nm" -D --undefined-only "$lib" | awk '{ print $NF }')
 
 dynamic=$("$readelf" -d "$lib")
 actual_soname=$(sed -n 's/.*(SONAME).*\[\(.*\)\]/\1/p' <<<"$dynamic")

@@ -169,6 +169,30 @@ TEST_F(RecogProtocol, CollectorWithoutMemoryLosesTheAnswer) {
   EXPECT_EQ(context.results.count, 0);
 }
 
+// An answer without its candidate bytes or without the context to keep it in
+// is refused, and nothing is read through the null pointer.
+TEST_F(RecogProtocol, CollectorRefusesAnAnswerWithoutCandidateOrContext) {
+  RecogContext context;
+  const uint8_t candidate[16] = {};
+  const CollectCallback collect = CollectCharResult;
+  const struct {
+    const char* what;
+    const uint8_t* candidate;
+    void* context;
+  } cases[] = {
+      {"no candidate", nullptr, &context},
+      {"no context", candidate, nullptr},
+      {"neither", nullptr, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(collect(1, 0, 0, 0, 0, c.candidate, 0, 0, 0, c.context), 0);
+    EXPECT_EQ(context.results.count, 0);
+  }
+  EXPECT_EQ(collect(1, 0, 0, 0, 0, candidate, 0, 0, 0, &context), 1);
+  EXPECT_EQ(context.results.count, 1);
+}
+
 TEST_F(RecogProtocol, ManyAnswersToOneRequestAreAllKept) {
   COrtImage image;
   ASSERT_EQ(image.Create(8, 8, 1), 1);

@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <cstring>
 
 #include "util/allocator.h"
 
@@ -11,6 +12,7 @@ std::atomic<int64_t> allocations{0};
 std::atomic<int64_t> liveBlocks{0};
 std::atomic<int64_t> failAt{0};
 std::atomic<bool> failAll{false};
+std::atomic<int32_t> freshFill{-1};
 
 bool ShouldFail() {
   const int64_t n = ++allocations;
@@ -27,30 +29,35 @@ void FailAllocationNumber(int64_t n) {
   failAll = false;
 }
 void FailAllAllocations(bool fail) { failAll = fail; }
+void FillFreshBlocks(int32_t byte) { freshFill = byte; }
 void ResetAllocator() {
   allocations = 0;
   failAt = 0;
   failAll = false;
+  freshFill = -1;
 }
 }  // namespace pgorient_test
 
 namespace pgorient {
 
-void* OrtMalloc(std::size_t size) {
+void* OrtMalloc(std::size_t size) noexcept {
   if (ShouldFail()) return nullptr;
   void* block = std::malloc(size == 0 ? 1 : size);
-  if (block != nullptr) ++liveBlocks;
+  if (block == nullptr) return nullptr;
+  ++liveBlocks;
+  const int32_t fill = freshFill.load();
+  if (fill >= 0) std::memset(block, fill, size);
   return block;
 }
 
-void* OrtRealloc(void* block, std::size_t size) {
+void* OrtRealloc(void* block, std::size_t size) noexcept {
   if (ShouldFail()) return nullptr;
   void* grown = std::realloc(block, size == 0 ? 1 : size);
   if (grown != nullptr && block == nullptr) ++liveBlocks;
   return grown;
 }
 
-void OrtFree(void* block) {
+void OrtFree(void* block) noexcept {
   if (block != nullptr) --liveBlocks;
   std::free(block);
 }

@@ -15,7 +15,10 @@ int64_t LiveBlocks();
 void FailAllocationNumber(int64_t n);
 // Makes every allocation from now fail (true) or none (false).
 void FailAllAllocations(bool fail);
-// Counts from zero again and disables failures.
+// Fills every block malloc hands out from now with byte (0 to 255), or
+// leaves them as they come (-1), so that no unset byte can pass for a value.
+void FillFreshBlocks(int32_t byte);
+// Counts from zero again, disables failures and stops filling.
 void ResetAllocator();
 
 // Arms failure n for the lifetime of the object.

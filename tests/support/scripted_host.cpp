@@ -19,10 +19,24 @@ DriverHost& HostStorage() {
   return host;
 }
 
-void CopyLine(const HostLine& line, RecogRequest* lineDesc) {
+size_t RowBytes(const RecogRequest* lineDesc) {
+  return static_cast<size_t>((lineDesc->width + 7) / 8);
+}
+
+bool RowsWhite(const RecogRequest* lineDesc) {
+  for (int32_t y = 0; y < lineDesc->height; ++y) {
+    const uint8_t* const row = lineDesc->rows[y];
+    for (size_t b = 0; b < RowBytes(lineDesc); ++b) {
+      if (row[b] != 0) return false;
+    }
+  }
+  return true;
+}
+
+void CopyLine(const HostLine& line, bool inkOnly, RecogRequest* lineDesc) {
   for (int32_t y = 0; y < lineDesc->height; ++y) {
     uint8_t* const row = lineDesc->rows[y];
-    std::memset(row, 0, static_cast<size_t>((lineDesc->width + 7) / 8));
+    if (!inkOnly) std::memset(row, 0, RowBytes(lineDesc));
     if (line.source == nullptr) continue;
     for (int32_t x = 0; x < lineDesc->width; ++x) {
       if (line.source->Get(line.sourceLeft + x, line.sourceTop + y)) {
@@ -45,10 +59,15 @@ void TestLayout::AddZone(uint8_t kind, std::vector<HostLine> lines) {
   lines_.push_back(std::move(lines));
 }
 
+void TestLayout::SetPageSize(int32_t width, int32_t height) {
+  pageWidth_ = width;
+  pageHeight_ = height;
+}
+
 HostLayout* TestLayout::Layout() {
   std::memset(&layout_, kJunk, sizeof layout_);
-  layout_.width = 2480;
-  layout_.height = 3508;
+  layout_.width = pageWidth_;
+  layout_.height = pageHeight_;
   layout_.pageRows = nullptr;
   for (size_t i = 0; i < zones_.size(); ++i) zones_[i].lineSet = &lineSets_[i];
   layout_.zoneList.count = static_cast<int32_t>(zones_.size());
@@ -106,8 +125,9 @@ int32_t TestLineImage(HostLayout* /*layout*/, RecogRequest* request, int32_t zon
                       int32_t lineIndex, RecogRequest* lineDesc, int32_t phase) {
   DriverHost& host = Host();
   EXPECT_EQ(request->direction, 2);
+  const bool rowsGiven = lineDesc->rows != nullptr;
   host.lineCalls.push_back(LineCall{zoneIndex, lineIndex, phase, LiveBlocks(), AllocationCount(),
-                                    lineDesc->rows != nullptr});
+                                    rowsGiven, phase == 1 && rowsGiven && RowsWhite(lineDesc)});
   const HostLine& line = host.layout->Line(zoneIndex, lineIndex);
   if (phase == 0) {
     if (line.reportSize) {
@@ -116,7 +136,7 @@ int32_t TestLineImage(HostLayout* /*layout*/, RecogRequest* request, int32_t zon
     }
     return 0;
   }
-  CopyLine(line, lineDesc);
+  CopyLine(line, host.drawInkOnly, lineDesc);
   lineDesc->direction = line.direction;
   if (line.drawnWidth != kAsGiven) lineDesc->width = line.drawnWidth;
   if (line.drawnHeight != kAsGiven) lineDesc->height = line.drawnHeight;

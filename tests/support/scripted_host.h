@@ -35,6 +35,7 @@ struct LineCall {
   int64_t liveBlocks;   // blocks the library held when the host was called
   int64_t allocations;  // allocations made so far in the call
   bool rowsGiven;       // phase 1: the library handed rows to draw into
+  bool rowsWhite;       // phase 1: every byte of those rows was 0
 };
 
 constexpr int32_t kAsGiven = INT32_MIN;
@@ -56,6 +57,8 @@ struct HostLine {
 class TestLayout {
  public:
   void AddZone(uint8_t kind, std::vector<HostLine> lines);
+  // The page size the layout reports; 2480 x 3508 unless set.
+  void SetPageSize(int32_t width, int32_t height);
   // The layout as the library reads it; valid while this object lives and
   // no zone is added.
   HostLayout* Layout();
@@ -63,6 +66,8 @@ class TestLayout {
 
  private:
   HostLayout layout_ = {};
+  int32_t pageWidth_ = 2480;
+  int32_t pageHeight_ = 3508;
   std::vector<HostZone> zones_;
   std::vector<HostLineSet> lineSets_;
   std::vector<std::vector<HostLine>> lines_;
@@ -77,6 +82,9 @@ struct DriverHost {
   std::vector<RecogCall> recogCalls;
   std::vector<LineCall> lineCalls;
   const TestLayout* layout = nullptr;
+  // The line drawer sets the black pixels only, trusting the rows it is
+  // handed to be white.
+  bool drawInkOnly = false;
   // Runs inside every recognizer call, after the scripted answer.
   std::function<void(RecogRequest*)> onRecognize;
 };

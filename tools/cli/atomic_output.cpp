@@ -70,6 +70,13 @@ std::string ExistsSentence(const std::string& path) {
   return path + " exists; use --force to replace it.";
 }
 
+// The path once CheckOutput allows it, so that no temporary file is made first.
+const std::string& Checked(const std::string& path, size_t pages,
+                           const OutputPermission& permission) {
+  CheckOutput(path, pages, permission);
+  return path;
+}
+
 }  // namespace
 
 int OutputFormatFor(const std::string& path) {
@@ -78,15 +85,13 @@ int OutputFormatFor(const std::string& path) {
   if (ext == "tif" || ext == "tiff") return IFF_TIFF_G4;
   if (ext == "pbm" || ext == "pgm" || ext == "ppm" || ext == "pnm") return IFF_PNM;
   if (ext == "jpg" || ext == "jpeg") return IFF_JFIF_JPEG;
+  if (ext == "pdf")
+    throw InputError("A PDF is written only by fix, from a PDF input, not to " + path + ".");
   throw InputError("Cannot tell the output format of " + path +
                    "; end its name in .png, .tif, .pbm, .pgm, .ppm or .jpg.");
 }
 
-void CheckOutput(const std::string& path, size_t pages, const OutputPermission& permission) {
-  const int format = OutputFormatFor(path);
-  if (pages > 1 && !IsTiffFormat(format))
-    throw InputError("The input has " + std::to_string(pages) +
-                     " pages; only a TIFF output (.tif) holds them all.");
+void CheckOutputPlace(const std::string& path, const OutputPermission& permission) {
   const std::string folder = FolderOf(path);
   struct stat info {};
   if (stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
@@ -102,36 +107,25 @@ void CheckOutput(const std::string& path, size_t pages, const OutputPermission& 
   if (!permission.force) throw InputError(ExistsSentence(path));
 }
 
-PageFileWriter::PageFileWriter(const std::string& path, size_t pages,
-                               const OutputPermission& permission)
-    : path_(path), format_(OutputFormatFor(path)), pages_(pages), permission_(permission) {
-  CheckOutput(path, pages, permission);
+void CheckOutput(const std::string& path, size_t pages, const OutputPermission& permission) {
+  const int format = OutputFormatFor(path);
+  if (pages > 1 && !IsTiffFormat(format))
+    throw InputError("The input has " + std::to_string(pages) +
+                     " pages; only a TIFF output (.tif) holds them all.");
+  CheckOutputPlace(path, permission);
+}
+
+OutputFile::OutputFile(const std::string& path, const OutputPermission& permission)
+    : path_(path), permission_(permission) {
+  CheckOutputPlace(path, permission);
   temporary_ = std::make_unique<TemporaryFile>(path);
 }
 
-void PageFileWriter::Add(Pix* page) {
-  if (added_ == pages_) throw std::logic_error("More pages than the writer was made for.");
-  const char* temporary = temporary_->path();
-  QuietStderr quiet;
-  l_int32 failed = 1;
-  if (IsTiffFormat(format_)) {
-    failed = pixWriteTiff(temporary, page, PageFormat(format_, page), added_ == 0 ? "w" : "a");
-  } else if (format_ == IFF_JFIF_JPEG) {
-    PixPtr jpeg = ForJpeg(page);
-    failed = jpeg ? pixWrite(temporary, jpeg.get(), format_) : 1;
-  } else {
-    failed = pixWrite(temporary, page, format_);
-  }
-  if (failed != 0) throw std::runtime_error("Cannot write " + path_ + ".");
-  ++added_;
-}
-
-void PageFileWriter::Commit() {
-  if (added_ == 0) throw std::runtime_error("There is no page to write to " + path_ + ".");
+void OutputFile::Commit() {
   const char* temporary = temporary_->path();
   SyncFile(temporary);
   // What was checked before the work may have changed during it.
-  CheckOutput(path_, added_, permission_);
+  CheckOutputPlace(path_, permission_);
   if (permission_.force) {
     if (rename(temporary, path_.c_str()) != 0)
       throw std::runtime_error("Cannot write " + path_ + ": " + std::strerror(errno) + ".");
@@ -151,6 +145,34 @@ void PageFileWriter::Commit() {
   if (rename(temporary, path_.c_str()) != 0)
     throw std::runtime_error("Cannot write " + path_ + ": " + std::strerror(errno) + ".");
   temporary_->Release();
+}
+
+PageFileWriter::PageFileWriter(const std::string& path, size_t pages,
+                               const OutputPermission& permission)
+    : format_(OutputFormatFor(path)),
+      pages_(pages),
+      file_(Checked(path, pages, permission), permission) {}
+
+void PageFileWriter::Add(Pix* page) {
+  if (added_ == pages_) throw std::logic_error("More pages than the writer was made for.");
+  const char* temporary = file_.temporaryPath();
+  QuietStderr quiet;
+  l_int32 failed = 1;
+  if (IsTiffFormat(format_)) {
+    failed = pixWriteTiff(temporary, page, PageFormat(format_, page), added_ == 0 ? "w" : "a");
+  } else if (format_ == IFF_JFIF_JPEG) {
+    PixPtr jpeg = ForJpeg(page);
+    failed = jpeg ? pixWrite(temporary, jpeg.get(), format_) : 1;
+  } else {
+    failed = pixWrite(temporary, page, format_);
+  }
+  if (failed != 0) throw std::runtime_error("Cannot write " + file_.path() + ".");
+  ++added_;
+}
+
+void PageFileWriter::Commit() {
+  if (added_ == 0) throw std::runtime_error("There is no page to write to " + file_.path() + ".");
+  file_.Commit();
 }
 
 }  // namespace pgorient_tools

@@ -65,8 +65,8 @@ bool IsImageName(const std::string& name) {
   if (dot == std::string::npos) return false;
   std::string ext = name.substr(dot + 1);
   for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  static const char* const kKnown[] = {"png", "tif", "tiff", "pbm",  "pgm",
-                                       "ppm", "pnm", "jpg",  "jpeg", "webp"};
+  static const char* const kKnown[] = {"png", "tif", "tiff", "pbm",  "pgm", "ppm",
+                                       "pnm", "jpg", "jpeg", "webp", "pdf"};
   for (const char* known : kKnown)
     if (ext == known) return true;
   return false;

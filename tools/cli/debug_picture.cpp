@@ -4,13 +4,42 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 namespace pgorient_tools {
 namespace {
 
 using pgorient_host::PixPtr;
-using pgorient_host::TracedSample;
+
+// A sample as the picture shows it: what the host recorded of it and where
+// it was cut.
+struct TracedSample {
+  int number = 0;
+  bool line = false;
+  bool found = false;
+  OrtRect rect{};
+  pgorient_host::Scores scores{};
+  bool accepted = false;
+};
+
+std::vector<TracedSample> Traced(const SampleTrace& trace,
+                                 const pgorient_host::PageOutcome& outcome) {
+  std::vector<TracedSample> traced;
+  for (size_t i = 0; i < outcome.lastSamples.size(); ++i) {
+    const pgorient_host::RecordedSample& recorded = outcome.lastSamples[i];
+    TracedSample sample;
+    sample.number = static_cast<int>(i);
+    sample.line = recorded.line;
+    const std::optional<OrtRect> rect = trace.Located(i);
+    sample.found = rect.has_value();
+    if (rect) sample.rect = *rect;
+    sample.scores = recorded.scores;
+    sample.accepted = recorded.accepted;
+    traced.push_back(sample);
+  }
+  return traced;
+}
 
 struct BmfDeleter {
   void operator()(L_Bmf* bmf) const { bmfDestroy(&bmf); }
@@ -82,7 +111,7 @@ struct SampleMark {
 bool SameMark(const TracedSample& a, const TracedSample& b) {
   return a.line == b.line && a.accepted == b.accepted && a.rect.left == b.rect.left &&
          a.rect.top == b.rect.top && a.rect.right == b.rect.right &&
-         a.rect.bottom == b.rect.bottom && std::equal(a.scores, a.scores + 4, b.scores);
+         a.rect.bottom == b.rect.bottom && a.scores == b.scores;
 }
 
 std::vector<SampleMark> Marks(const std::vector<TracedSample>& samples) {
@@ -102,7 +131,7 @@ std::vector<SampleMark> Marks(const std::vector<TracedSample>& samples) {
 
 std::string Label(const SampleMark& mark) {
   std::string text = (mark.sample->line ? "L" : "#") + NumberRuns(mark.numbers) + " ";
-  for (int i = 0; i < 4; ++i) text += (i ? "/" : "") + ScoreText(mark.sample->scores[i]);
+  for (size_t i = 0; i < 4; ++i) text += (i ? "/" : "") + ScoreText(mark.sample->scores[i]);
   return text;
 }
 
@@ -158,10 +187,10 @@ Area PlaceLabel(const Area& box, int w, int h, int top, int pictureWidth, int pi
   return area;
 }
 
-std::string Headline(const pgorient_host::SampleTrace& trace,
-                     const pgorient_host::PageOutcome& outcome) {
+std::string Headline(const std::vector<TracedSample>& samples,
+                     const pgorient_host::PageOutcome& outcome, int32_t thresholdMode) {
   int accepted = 0, lines = 0;
-  for (const TracedSample& sample : trace.samples()) {
+  for (const TracedSample& sample : samples) {
     accepted += sample.accepted ? 1 : 0;
     lines += sample.line ? 1 : 0;
   }
@@ -175,16 +204,19 @@ std::string Headline(const pgorient_host::SampleTrace& trace,
     std::snprintf(text, sizeof text, "not decided (status %d)", outcome.status);
   char detail[256];
   std::snprintf(detail, sizeof detail,
-                "  -  %zu samples, %d accepted, %d fallback lines, thresholds %s",
-                trace.samples().size(), accepted, lines,
-                (trace.thresholdMode() & 0xFFFF) != 0 ? "first (70/50/130)" : "second (28/20/50)");
-  return std::string(text) + (outcome.thickened ? " on the thickened page" : "") + detail;
+                "  -  %zu samples, %d accepted, %d fallback lines, thresholds %s", samples.size(),
+                accepted, lines,
+                (thresholdMode & 0xFFFF) != 0 ? "first (70/50/130)" : "second (28/20/50)");
+  const std::string by = outcome.decided ? " (decided by the try " + outcome.decidedBy + ")" : "";
+  return std::string(text) + by + detail;
 }
 
 }  // namespace
 
-PixPtr DrawDebugPicture(Pix* page, const pgorient_host::SampleTrace& trace,
-                        const pgorient_host::PageOutcome& outcome, int maxSide) {
+PixPtr DrawDebugPicture(Pix* page, const SampleTrace& trace,
+                        const pgorient_host::PageOutcome& outcome, int32_t thresholdMode,
+                        int maxSide) {
+  const std::vector<TracedSample> samples = Traced(trace, outcome);
   const int width = static_cast<int>(pixGetWidth(page));
   const int height = static_cast<int>(pixGetHeight(page));
   const double scale = std::min(1.0, static_cast<double>(maxSide) / std::max(width, height));
@@ -200,7 +232,7 @@ PixPtr DrawDebugPicture(Pix* page, const pgorient_host::SampleTrace& trace,
   // A white band above the page for the decision and the legend, its lines
   // wrapped to the picture's width.
   int unfound = 0;
-  for (const TracedSample& sample : trace.samples()) unfound += sample.found ? 0 : 1;
+  for (const TracedSample& sample : samples) unfound += sample.found ? 0 : 1;
   std::string legend =
       "#n: sample n, Ln: fallback line n (n-m: the same window cut again), with its scores at "
       "0/1/2/3 clockwise quarter turns (lower is better, - none)";
@@ -209,7 +241,7 @@ PixPtr DrawDebugPicture(Pix* page, const pgorient_host::SampleTrace& trace,
       ". Green: accepted sample, red: rejected sample, cyan: accepted line, orange: rejected "
       "line, blue: content box";
   const std::vector<std::string> headLines =
-      Wrapped(large.get(), Headline(trace, outcome), pictureWidth - 12);
+      Wrapped(large.get(), Headline(samples, outcome, thresholdMode), pictureWidth - 12);
   const std::vector<std::string> legendLines = Wrapped(small.get(), legend, pictureWidth - 12);
   const int band = 8 + static_cast<int>(headLines.size()) * large->lineheight +
                    static_cast<int>(legendLines.size()) * small->lineheight + 8;
@@ -228,7 +260,7 @@ PixPtr DrawDebugPicture(Pix* page, const pgorient_host::SampleTrace& trace,
   }
 
   DrawBox(picture.get(), trace.contentBox(), scale, band, 1, kContentBox);
-  const std::vector<SampleMark> marks = Marks(trace.samples());
+  const std::vector<SampleMark> marks = Marks(samples);
   for (const SampleMark& mark : marks) {
     const TracedSample& sample = *mark.sample;
     DrawBox(picture.get(), sample.rect, scale, band, 2, ColourOf(sample));
@@ -252,10 +284,10 @@ PixPtr DrawDebugPicture(Pix* page, const pgorient_host::SampleTrace& trace,
   return picture;
 }
 
-void WriteDebugPicture(Pix* page, const pgorient_host::SampleTrace& trace,
-                       const pgorient_host::PageOutcome& outcome, const std::string& path,
-                       const OutputPermission& permission) {
-  PixPtr picture = DrawDebugPicture(page, trace, outcome, 1400);
+void WriteDebugPicture(Pix* page, const SampleTrace& trace,
+                       const pgorient_host::PageOutcome& outcome, int32_t thresholdMode,
+                       const std::string& path, const OutputPermission& permission) {
+  PixPtr picture = DrawDebugPicture(page, trace, outcome, thresholdMode, 1400);
   PageFileWriter writer(path, 1, permission);
   writer.Add(picture.get());
   writer.Commit();

@@ -22,7 +22,10 @@
 #include "model_set.h"
 #include "orientation_eval.h"
 #include "page_orienter.h"
+#include "page_resolution.h"
 #include "page_source.h"
+#include "pdf_fix.h"
+#include "pdf_pages.h"
 #include "progress_bar.h"
 #include "sample_trace.h"
 #include "turn_pix.h"
@@ -62,9 +65,19 @@ void AddMaxPixelsOption(CLI::App& command, pgorient_tools::ReadLimits& limits) {
 void AddDetectOptions(CLI::App& command, DetectOptions& options) {
   command
       .add_option("--lang", options.lang,
-                  "language model: chi_sim, jpn, or auto (chosen per page from the first sample, "
-                  "which both models read)")
-      ->check(CLI::IsMember({"chi_sim", "jpn", "auto"}))
+                  "language model: chi_sim, chi_tra, jpn, kor, or auto (chosen per page among "
+                  "chi_sim and jpn from its first images, which both models read), or "
+                  "auto:LANG,LANG... to choose among those")
+      ->check(CLI::Validator(
+          [](const std::string& text) {
+            try {
+              pgorient_host::ParseLanguageChoice(text);
+              return std::string();
+            } catch (const std::invalid_argument& error) {
+              return std::string(error.what());
+            }
+          },
+          "LANG"))
       ->capture_default_str();
   command
       .add_option("--threshold-set", options.thresholdSet,
@@ -78,16 +91,17 @@ void AddDetectOptions(CLI::App& command, DetectOptions& options) {
       "layout analysis; without it the library searches the page at random");
   command
       .add_option("--dpi", options.dpi,
-                  "resolution to use instead of the file's (300 when the file has none, or "
-                  "one outside this range)")
-      ->check(CLI::Range(pgorient_tools::kMinDpi, pgorient_tools::kMaxDpi));
+                  "resolution to use instead of the file's (by default the file's, unless it has "
+                  "none, one outside this range or a screen value such as 72 or 96 that the "
+                  "page's text belies: then measured from the text, taking body text as 10.5 pt)")
+      ->check(CLI::Range(pgorient_host::kLeastUsableDpi, pgorient_host::kMostUsableDpi));
   command.add_option("--tessdata", options.tessdata, "folder of the Tesseract language data")
       ->capture_default_str();
   command.add_flag("--json", options.json,
                    "one JSON object per page and line: file, page (from 0), orientation (0 to 3), "
-                   "degrees, status, decided, votes, ms, language, dpi; for a page or file that "
-                   "cannot be read file, page and error; file_hex after file when the name is "
-                   "not UTF-8");
+                   "degrees, status, decided, decided_by, votes, ms, language, dpi, dpi_source, "
+                   "layout_ms, readings; for a page or file that cannot be read file, page and "
+                   "error; file_hex after file when the name is not UTF-8");
   AddMaxPixelsOption(command, options.limits);
 }
 
@@ -95,6 +109,7 @@ struct PageReport {
   std::string file;
   int page = 0;
   int dpi = 0;
+  std::string dpiSource;  // file, estimated, assumed or option
   pgorient_host::PageOutcome outcome;
   std::string error;  // the page could not be read: one sentence, no outcome
 };
@@ -110,11 +125,14 @@ std::string FormatReport(const PageReport& report, bool json) {
         {"degrees", degrees},
         {"status", o.status},
         {"decided", o.decided},
+        {"decided_by",
+         o.decided ? nlohmann::ordered_json(o.decidedBy) : nlohmann::ordered_json(nullptr)},
         {"votes", o.samples},
         {"ms", static_cast<double>(static_cast<long>(o.ms * 10 + 0.5)) / 10},
-        {"language", o.language ? nlohmann::ordered_json(pgorient_host::LanguageName(*o.language))
-                                : nlohmann::ordered_json(nullptr)},
+        {"language",
+         o.language.empty() ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(o.language)},
         {"dpi", report.dpi},
+        {"dpi_source", report.dpiSource},
         {"layout_ms", static_cast<double>(static_cast<long>(o.layoutMs * 10 + 0.5)) / 10},
         {"readings", o.readings}};
     return pgorient_tools::JsonLine(line);
@@ -178,35 +196,43 @@ class Detector {
         reports.push_back(report);
         continue;
       }
-      int xDpi = options_.dpi > 0 ? options_.dpi : page.xDpi > 0 ? page.xDpi : page.yDpi;
-      int yDpi = options_.dpi > 0 ? options_.dpi : page.yDpi > 0 ? page.yDpi : page.xDpi;
-      if (xDpi <= 0) {
-        xDpi = yDpi = pgorient_tools::kAssumedDpi;
-        guessed = true;
-        if (refusedDpi == 0) refusedDpi = page.refusedDpi;
-      }
       PixPtr binary = pgorient_tools::BinarizePage(page.pixels.get());
-      pixSetResolution(binary.get(), xDpi, yDpi);
-      report.dpi = yDpi;
-      pgorient_host::SampleTrace trace;
+      if (options_.dpi > 0) {
+        report.dpi = options_.dpi;
+        report.dpiSource = "option";
+        pixSetResolution(binary.get(), options_.dpi, options_.dpi);
+      } else {
+        for (const int stored : {page.xDpi, page.yDpi})
+          if (refusedDpi == 0 && stored > 0 && !pgorient_host::IsUsableResolution(stored))
+            refusedDpi = stored;
+        const pgorient_host::PageResolution resolution =
+            pgorient_host::DecidePageResolution(binary.get(), page.xDpi, page.yDpi);
+        report.dpi = resolution.yDpi;
+        report.dpiSource = pgorient_host::ResolutionSourceName(resolution.source);
+        guessed = guessed || resolution.source == pgorient_host::ResolutionSource::kAssumed;
+        pixSetResolution(binary.get(), resolution.xDpi, resolution.yDpi);
+      }
+      pgorient_tools::SampleTrace trace;
       pgorient_host::OrientSettings settings = settings_;
-      if (!options_.debugImage.empty()) settings.trace = &trace;
+      if (!options_.debugImage.empty()) settings.observer = &trace;
       report.outcome = pgorient_host::OrientPage(models_, binary.get(), settings);
       if (!options_.debugImage.empty())
-        pgorient_tools::WriteDebugPicture(binary.get(), trace, report.outcome,
-                                          pgorient_tools::DebugImagePath(options_.debugImage, i),
-                                          debugPermission);
+        pgorient_tools::WriteDebugPicture(
+            binary.get(), trace, report.outcome, settings.thresholdMode,
+            pgorient_tools::DebugImagePath(options_.debugImage, i), debugPermission);
       reports.push_back(report);
     }
-    if (guessed && refusedDpi > 0)
+    if (refusedDpi > 0)
       std::fprintf(stderr,
-                   "pgorient: %s stores a resolution of %d dpi, outside %d to %d; assuming %d dpi "
-                   "(set it with --dpi).\n",
-                   file.c_str(), refusedDpi, pgorient_tools::kMinDpi, pgorient_tools::kMaxDpi,
-                   pgorient_tools::kAssumedDpi);
-    else if (guessed)
-      std::fprintf(stderr, "pgorient: %s has no resolution; assuming %d dpi (set it with --dpi).\n",
-                   file.c_str(), pgorient_tools::kAssumedDpi);
+                   "pgorient: %s stores a resolution of %d dpi, outside %d to %d, which counts "
+                   "as none (set it with --dpi).\n",
+                   file.c_str(), refusedDpi, pgorient_host::kLeastUsableDpi,
+                   pgorient_host::kMostUsableDpi);
+    if (guessed)
+      std::fprintf(stderr,
+                   "pgorient: %s has no usable resolution and too little text to measure one; "
+                   "assuming %d dpi (set it with --dpi).\n",
+                   file.c_str(), pgorient_host::kAssumedDpi);
     return reports;
   }
 
@@ -329,15 +355,24 @@ bool EveryPageReads(const pgorient_tools::PageFile& pages, const std::string& in
 int RunFix(const DetectOptions& options, const std::string& in, const std::string& out,
            bool force) {
   const pgorient_tools::OutputPermission permission{force, {in}};
-  pgorient_tools::CheckOutput(out, 1, permission);
+  // A PDF is fixed through its /Rotate into a PDF, an image into any image format.
+  const bool pdf = pgorient_tools::IsPdfFile(in);
+  if (pdf) {
+    pgorient_tools::CheckPdfOutputName(out);
+    pgorient_tools::CheckOutputPlace(out, permission);
+  } else {
+    pgorient_tools::CheckOutput(out, 1, permission);
+  }
   const std::unique_ptr<pgorient_tools::PageFile> pages =
       pgorient_tools::OpenPages(in, options.limits);
   if (!EveryPageReads(*pages, in, out)) return kExitInputError;
-  pgorient_tools::CheckOutput(out, pages->PageCount(), permission);
+  if (!pdf) pgorient_tools::CheckOutput(out, pages->PageCount(), permission);
   Detector detector(options);
   const std::vector<PageReport> reports = detector.Detect(in, *pages);
   int exitCode = kExitDecided;
-  pgorient_tools::PageFileWriter writer(out, reports.size(), permission);
+  std::optional<pgorient_tools::PageFileWriter> writer;
+  if (!pdf) writer.emplace(out, reports.size(), permission);
+  std::vector<int> turns;
   for (size_t i = 0; i < reports.size(); ++i) {
     PrintReport(reports[i], options.json);
     if (!reports[i].outcome.decided) {
@@ -345,14 +380,19 @@ int RunFix(const DetectOptions& options, const std::string& in, const std::strin
       std::fprintf(stderr, "pgorient: page %zu of %s was not decided; it is written as it was.\n",
                    i, in.c_str());
     }
+    turns.push_back(reports[i].outcome.orientation);
+    if (pdf) continue;  // a PDF's pages are turned by their /Rotate
     // Pages are not kept while the others are detected: read again.
     const pgorient_tools::SourcePage page = pages->Page(i);
     if (!page.error.empty()) throw std::runtime_error(page.error);
     if (options.dpi > 0) pixSetResolution(page.pixels.get(), options.dpi, options.dpi);
-    writer.Add(
+    writer->Add(
         pgorient_tools::TurnClockwise(page.pixels.get(), reports[i].outcome.orientation).get());
   }
-  writer.Commit();
+  if (pdf)
+    pgorient_tools::WriteTurnedPdf(in, turns, out, permission);
+  else
+    writer->Commit();
   return exitCode;
 }
 
@@ -411,8 +451,8 @@ int main(int argc, char** argv) {
       "(samples and lines the library had read in four turns, recognizer calls / 4) and the time "
       "in ms "
       "(layout analysis and the AutoOrient call with its recognition; models loaded, reading and "
-      "thresholding not counted). Reads PNG, TIFF (every page), PBM/PGM/PPM, JPEG and WebP, "
-      "told by content.");
+      "thresholding not counted). Reads PNG, TIFF and PDF (every page), PBM/PGM/PPM, JPEG and "
+      "WebP, told by content.");
   detect
       ->add_option("FILE", files,
                    "image files, folders (with -r) and list files (@list.txt, one path a line)")
@@ -439,15 +479,18 @@ int main(int argc, char** argv) {
   bool force = false;
   CLI::App* fix =
       app.add_subcommand("fix", "Detect the orientation of IN and write it upright to OUT.");
-  fix->add_option("IN", in, "input image")->required()->check(CLI::ExistingFile);
-  fix->add_option("OUT", out, "output image (.png, .tif, .pbm/.pgm/.ppm, .jpg)")->required();
+  fix->add_option("IN", in, "input image or PDF")->required()->check(CLI::ExistingFile);
+  fix->add_option("OUT", out,
+                  "output image (.png, .tif, .pbm/.pgm/.ppm, .jpg), or .pdf for a PDF, whose pages "
+                  "are turned by their /Rotate")
+      ->required();
   fix->add_flag("--force", force, "replace OUT if it exists (never IN)");
   AddDetectOptions(*fix, options);
 
   int by = 0;
   CLI::App* rotate =
       app.add_subcommand("rotate", "Write IN to OUT turned by K clockwise quarter turns.");
-  rotate->add_option("IN", in, "input image")->required()->check(CLI::ExistingFile);
+  rotate->add_option("IN", in, "input image or PDF")->required()->check(CLI::ExistingFile);
   rotate->add_option("OUT", out, "output image (.png, .tif, .pbm/.pgm/.ppm, .jpg)")->required();
   rotate->add_option("--by", by, "clockwise quarter turns, 0 to 3")
       ->required()

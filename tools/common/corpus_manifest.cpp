@@ -1,6 +1,7 @@
 // Reading and writing the corpus manifest as tab-separated text.
 #include "corpus_manifest.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -35,11 +36,16 @@ int ParseInt(const std::string& text, int low, int high, const std::string& wher
 }  // namespace
 
 void WriteManifest(const std::string& path, const std::vector<ManifestRow>& rows) {
+  const bool stored = std::any_of(rows.begin(), rows.end(),
+                                  [](const ManifestRow& row) { return row.storedDpi >= 0; });
   std::ofstream out(path);
-  out << kHeader << '\n';
-  for (const ManifestRow& row : rows)
+  out << kHeader << (stored ? "\tstored_dpi" : "") << '\n';
+  for (const ManifestRow& row : rows) {
     out << row.file << '\t' << row.code << '\t' << row.slice << '\t' << row.dpi << '\t' << row.lang
-        << '\t' << row.layout << '\t' << row.font << '\n';
+        << '\t' << row.layout << '\t' << row.font;
+    if (stored) out << '\t' << (row.storedDpi >= 0 ? std::to_string(row.storedDpi) : "");
+    out << '\n';
+  }
   if (!out.flush()) throw std::runtime_error("Cannot write the manifest " + path + ".");
 }
 
@@ -67,6 +73,8 @@ std::vector<ManifestRow> ReadManifest(const std::string& path) {
     if (fields.size() > 4) row.lang = fields[4];
     if (fields.size() > 5) row.layout = fields[5];
     if (fields.size() > 6) row.font = fields[6];
+    if (fields.size() > 7 && !fields[7].empty())
+      row.storedDpi = ParseInt(fields[7], 0, 4800, where);
     rows.push_back(std::move(row));
   }
   return rows;

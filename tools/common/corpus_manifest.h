@@ -13,12 +13,14 @@ struct ManifestRow {
   int code = 0;      // clockwise quarter turns that bring the page upright
   std::string slice;
   int dpi = 0;
-  std::string lang;    // chi_sim or jpn
+  std::string lang;    // chi_sim, chi_tra or jpn
   std::string layout;  // horizontal or vertical
   std::string font;
+  int storedDpi = -1;  // what the file itself stores, 0 for none; -1 when not said
 };
 
-// Tab-separated, a header line first: file code slice dpi lang layout font.
+// Tab-separated, a header line first: file code slice dpi lang layout font,
+// and stored_dpi when any row says it.
 void WriteManifest(const std::string& path, const std::vector<ManifestRow>& rows);
 
 // Reads a manifest; file paths come back joined to the manifest's folder.

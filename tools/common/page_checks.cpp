@@ -70,12 +70,11 @@ std::string CheckPageHeader(const PageHeader& header, size_t fileBytes, const Re
 
 std::string CheckPixelCount(int64_t width, int64_t height, const ReadLimits& limits,
                             const std::string& subject) {
-  if (static_cast<uint64_t>(width) * static_cast<uint64_t>(height) <= limits.maxPixels) return {};
+  const uint64_t across = static_cast<uint64_t>(width), down = static_cast<uint64_t>(height);
+  if (down == 0 || across <= limits.maxPixels / down) return {};
   return subject + " is " + std::to_string(width) + " x " + std::to_string(height) +
          " pixels, more than the " + std::to_string(limits.maxPixels) +
          " pgorient reads (--max-pixels raises the limit).";
 }
-
-int UsableDpi(int stored) { return stored >= kMinDpi && stored <= kMaxDpi ? stored : 0; }
 
 }  // namespace pgorient_tools

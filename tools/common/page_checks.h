@@ -1,6 +1,5 @@
 // The tool's checks of a page before and after decoding: its size from the
-// header against the pixel limit and against what the file can hold, and
-// its stored resolution against the range the tool takes.
+// header against the pixel limit and against what the file can hold.
 #ifndef PGORIENT_TOOLS_PAGE_CHECKS_H
 #define PGORIENT_TOOLS_PAGE_CHECKS_H
 
@@ -9,10 +8,6 @@
 #include <string>
 
 namespace pgorient_tools {
-
-// Resolutions the tool takes, from --dpi or from a file.
-constexpr int kMinDpi = 30;
-constexpr int kMaxDpi = 4800;
 
 // An A3 page at 1200 dpi has 278 million pixels.
 constexpr uint64_t kDefaultMaxPixels = 300000000;
@@ -40,9 +35,6 @@ std::string CheckPageHeader(const PageHeader& header, size_t fileBytes, const Re
 // Empty when width x height is within the limit, else the sentence that says so.
 std::string CheckPixelCount(int64_t width, int64_t height, const ReadLimits& limits,
                             const std::string& subject);
-
-// The stored resolution when the tool takes it, else 0.
-int UsableDpi(int stored);
 
 }  // namespace pgorient_tools
 

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "pdf_pages.h"
 #include "quiet_stderr.h"
 #include "tiff_pages.h"
 
@@ -18,7 +19,7 @@ namespace {
 
 using pgorient_host::PixPtr;
 
-constexpr const char* kReadFormats = "PNG, TIFF, PBM/PGM/PPM, JPEG or WebP";
+constexpr const char* kReadFormats = "PNG, TIFF, PBM/PGM/PPM, JPEG, WebP or PDF";
 
 struct FileCloser {
   int fd;
@@ -119,7 +120,7 @@ std::unique_ptr<PageFile> OpenPages(const std::string& path, const ReadLimits& l
   // The start tells the format, so a large file of another kind is not read whole.
   std::vector<uint8_t> bytes;
   bool read = ReadInto(fd, bytes, 64);
-  if (read && FormatOf(bytes) != IFF_UNKNOWN) {
+  if (read && (FormatOf(bytes) != IFF_UNKNOWN || IsPdf(bytes.data(), bytes.size()))) {
     struct stat info {};
     if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0)
       bytes.reserve(static_cast<size_t>(info.st_size));
@@ -132,6 +133,7 @@ std::unique_ptr<PageFile> OpenPages(const std::string& path, const ReadLimits& l
 std::unique_ptr<PageFile> OpenPageBytes(std::vector<uint8_t> bytes, const std::string& name,
                                         const ReadLimits& limits) {
   if (bytes.empty()) throw InputError(name + " is empty.");
+  if (IsPdf(bytes.data(), bytes.size())) return OpenPdfPages(std::move(bytes), name, limits);
   const int format = FormatOf(bytes);
   if (L_FORMAT_IS_TIFF(format)) return OpenTiffPages(std::move(bytes), name, limits);
   if (IsSingleImage(format))
@@ -148,12 +150,8 @@ SourcePage PageFromPix(PixPtr pix, int format, const std::string& subject,
   if (!refused.empty()) return Failed(std::move(refused), format);
   SourcePage page;
   page.format = format;
-  const int xStored = static_cast<int>(pixGetXRes(pix.get()));
-  const int yStored = static_cast<int>(pixGetYRes(pix.get()));
-  page.xDpi = UsableDpi(xStored);
-  page.yDpi = UsableDpi(yStored);
-  if (xStored > 0 && page.xDpi == 0) page.refusedDpi = xStored;
-  if (yStored > 0 && page.yDpi == 0 && page.refusedDpi == 0) page.refusedDpi = yStored;
+  page.xDpi = std::max(0, static_cast<int>(pixGetXRes(pix.get())));
+  page.yDpi = std::max(0, static_cast<int>(pixGetYRes(pix.get())));
   page.pixels = std::move(pix);
   return page;
 }

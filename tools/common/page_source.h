@@ -1,5 +1,6 @@
-// Reading the pages of an image file through Leptonica, one page at a time
-// and within the tool's limits, and making the 1-bit page the library reads.
+// Reading the pages of an image file through Leptonica (a PDF's through
+// pdf_pages.h), one page at a time and within the tool's limits, and making
+// the 1-bit page the library reads.
 #ifndef PGORIENT_TOOLS_PAGE_SOURCE_H
 #define PGORIENT_TOOLS_PAGE_SOURCE_H
 
@@ -20,15 +21,12 @@ class InputError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-constexpr int kAssumedDpi = 300;
-
 struct SourcePage {
   pgorient_host::PixPtr pixels;  // as stored: depth, colormap and alpha kept; null on error
   std::string error;             // why the page cannot be read, one sentence; empty if read
-  int xDpi = 0;                  // the file's resolution, 0 when it has none that the
-  int yDpi = 0;                  // tool takes (kMinDpi to kMaxDpi)
-  int refusedDpi = 0;            // a stored resolution outside that range, 0 when none
-  int format = 0;                // Leptonica's IFF_ code of the file
+  int xDpi = 0;                  // the resolution the file stores, 0 when none; whether
+  int yDpi = 0;                  // it is usable is DecidePageResolution's to say
+  int format = 0;                // Leptonica's IFF_ code of the file (IFF_LPDF for a PDF)
 };
 
 // The pages of one file; each is decoded when asked for and not kept.
@@ -42,7 +40,7 @@ class PageFile {
 };
 
 // The pages of path, read by its content (PNG, TIFF, PBM/PGM/PPM, JPEG,
-// WebP) whatever its name. Throws InputError with one sentence when the file
+// WebP, PDF) whatever its name. Throws InputError with one sentence when the file
 // cannot be read or holds no image the tool reads.
 std::unique_ptr<PageFile> OpenPages(const std::string& path, const ReadLimits& limits);
 
@@ -51,8 +49,8 @@ std::unique_ptr<PageFile> OpenPageBytes(std::vector<uint8_t> bytes, const std::s
                                         const ReadLimits& limits);
 
 // A page as a decoder gave it (null when it failed), checked once more
-// against the limit, with the resolution the tool takes from it. subject
-// names the page in the error.
+// against the limit, with the resolution it stores. subject names the page
+// in the error.
 SourcePage PageFromPix(pgorient_host::PixPtr pix, int format, const std::string& subject,
                        const ReadLimits& limits);
 

@@ -21,6 +21,10 @@ void Tally::Add(int trueCode, const MethodAnswer& answer) {
     ++right;
   else
     ++wrong;
+  if (answer.decided && !answer.decidedBy.empty()) {
+    TryTally& byTry = tries[answer.decidedBy];
+    ++(answer.orientation == trueCode ? byTry.right : byTry.wrong);
+  }
   if (trueCode >= 0 && trueCode <= 3)
     ++confusion[static_cast<size_t>(trueCode)]
                [answer.decided ? static_cast<size_t>(answer.orientation & 3) : 4];
@@ -84,15 +88,26 @@ nlohmann::ordered_json TallyJson(const Tally& tally) {
     json["library_median_ms"] = Median(tally.libraryMs);
     json["library_p90_ms"] = Percentile(tally.libraryMs, 90);
   }
+  if (!tally.tries.empty()) {
+    nlohmann::ordered_json tries = nlohmann::ordered_json::object();
+    for (const auto& [name, byTry] : tally.tries)
+      tries[name] = {{"right", byTry.right}, {"wrong", byTry.wrong}};
+    json["decided_by"] = tries;
+  }
   return json;
 }
 
 }  // namespace
 
-EvalReport::EvalReport(std::vector<std::string> methods, std::string peer)
-    : methods_(std::move(methods)), peer_(std::move(peer)), overall_(methods_.size()) {}
+EvalReport::EvalReport(std::vector<std::string> methods, std::string peer,
+                       std::vector<std::string> tryOrder)
+    : methods_(std::move(methods)),
+      peer_(std::move(peer)),
+      tryOrder_(std::move(tryOrder)),
+      overall_(methods_.size()),
+      wrongPages_(methods_.size()) {}
 
-void EvalReport::Add(const std::string& slice, int trueCode,
+void EvalReport::Add(const std::string& file, const std::string& slice, int trueCode,
                      const std::vector<MethodAnswer>& answers) {
   auto found = std::find(sliceOrder_.begin(), sliceOrder_.end(), slice);
   size_t s = static_cast<size_t>(found - sliceOrder_.begin());
@@ -101,8 +116,13 @@ void EvalReport::Add(const std::string& slice, int trueCode,
     slices_.emplace_back(methods_.size());
   }
   for (size_t m = 0; m < methods_.size() && m < answers.size(); ++m) {
-    slices_[s][m].Add(trueCode, answers[m]);
-    overall_[m].Add(trueCode, answers[m]);
+    const MethodAnswer& answer = answers[m];
+    slices_[s][m].Add(trueCode, answer);
+    overall_[m].Add(trueCode, answer);
+    if (answer.decided && answer.error.empty() && answer.orientation != trueCode)
+      wrongPages_[m].push_back(
+          file + ": " + std::to_string(trueCode) + "→" + std::to_string(answer.orientation) +
+          (answer.decidedBy.empty() ? std::string() : " (" + answer.decidedBy + ")"));
   }
 }
 
@@ -129,6 +149,41 @@ std::string EvalReport::Table(const std::string& title, const std::vector<Tally>
             Mistakes(t) + " |\n";
   }
   return text + "\n";
+}
+
+std::string EvalReport::TryTable() const {
+  std::string text;
+  for (size_t m = 0; m < methods_.size(); ++m) {
+    const Tally& t = overall_[m];
+    if (t.tries.empty()) continue;
+    text +=
+        "Decided by, " + methods_[m] + "\n\n| try | pages | right | wrong |\n|---|--:|--:|--:|\n";
+    std::vector<std::string> names;
+    for (const auto& entry : t.tries) names.push_back(entry.first);
+    auto rank = [&](const std::string& name) {
+      return std::find(tryOrder_.begin(), tryOrder_.end(), name) - tryOrder_.begin();
+    };
+    std::stable_sort(names.begin(), names.end(),
+                     [&](const std::string& a, const std::string& b) { return rank(a) < rank(b); });
+    for (const std::string& name : names) {
+      const TryTally& byTry = t.tries.at(name);
+      text += "| " + name + " | " + std::to_string(byTry.right + byTry.wrong) + " | " +
+              std::to_string(byTry.right) + " | " + std::to_string(byTry.wrong) + " |\n";
+    }
+    text += "\n";
+  }
+  return text;
+}
+
+std::string EvalReport::WrongPages() const {
+  std::string text;
+  for (size_t m = 0; m < methods_.size(); ++m) {
+    if (wrongPages_[m].empty()) continue;
+    text += "Answered wrong, " + methods_[m] + " (file: true→answer)\n\n";
+    for (const std::string& page : wrongPages_[m]) text += "- " + page + "\n";
+    text += "\n";
+  }
+  return text;
 }
 
 std::string EvalReport::Targets() const {
@@ -173,7 +228,7 @@ std::string EvalReport::Markdown() const {
     }
     text += "\n";
   }
-  return text + Targets();
+  return text + TryTable() + WrongPages() + Targets();
 }
 
 nlohmann::ordered_json EvalReport::Json() const {

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
@@ -15,7 +16,9 @@
 #include "json_line.h"
 #include "model_set.h"
 #include "page_orienter.h"
+#include "page_resolution.h"
 #include "page_source.h"
+#include "page_tries.h"
 #include "peer_orientation.h"
 #include "progress_bar.h"
 #include "worker_pool.h"
@@ -56,6 +59,15 @@ std::vector<Method> ParseMethods(const std::vector<std::string>& names) {
   return methods;
 }
 
+// "chi_sim, chi_tra, jpn and kor".
+std::string KnownLanguageList() {
+  const std::vector<std::string>& known = pgorient_host::KnownLanguages();
+  std::string list;
+  for (size_t i = 0; i < known.size(); ++i)
+    list += (i == 0 ? "" : i + 1 == known.size() ? " and " : ", ") + known[i];
+  return list;
+}
+
 // Everything a worker keeps loaded: the models of each language choice and
 // the peer, made on first use.
 class Evaluator {
@@ -71,6 +83,8 @@ class Evaluator {
       try {
         if (!page.error.empty()) throw std::runtime_error(page.error);
         answer = method.peer ? RunPeer(page.pix.get()) : RunOurs(method, row, page.pix.get());
+        answer["dpi"] = static_cast<int>(pixGetYRes(page.pix.get()));
+        answer["dpi_source"] = page.dpiSource;
       } catch (const std::exception& error) {
         answer = {{"decided", false}, {"error", error.what()}};
       }
@@ -82,16 +96,26 @@ class Evaluator {
  private:
   struct PixPtrOrError {
     pgorient_host::PixPtr pix;
+    std::string dpiSource;
     std::string error;
   };
 
-  static PixPtrOrError Load(const ManifestRow& row) {
+  // The page with the resolution the tool would give it, or the manifest's.
+  PixPtrOrError Load(const ManifestRow& row) const {
     PixPtrOrError page;
     try {
       const SourcePage first = OpenPages(row.file, ReadLimits())->Page(0);
       if (!first.error.empty()) throw std::runtime_error(first.error);
       page.pix = BinarizePage(first.pixels.get());
-      pixSetResolution(page.pix.get(), row.dpi, row.dpi);
+      if (options_.manifestDpi) {
+        pixSetResolution(page.pix.get(), row.dpi, row.dpi);
+        page.dpiSource = "manifest";
+      } else {
+        const pgorient_host::PageResolution resolution =
+            pgorient_host::DecidePageResolution(page.pix.get(), first.xDpi, first.yDpi);
+        pixSetResolution(page.pix.get(), resolution.xDpi, resolution.yDpi);
+        page.dpiSource = pgorient_host::ResolutionSourceName(resolution.source);
+      }
     } catch (const std::exception& error) {
       page.error = error.what();
     }
@@ -99,14 +123,18 @@ class Evaluator {
   }
 
   pgorient_host::ModelSet& Models(const Method& method, const ManifestRow& row) {
-    pgorient_host::LanguageChoice choice = pgorient_host::LanguageChoice::kAuto;
-    if (!method.autoLang && row.lang != "chi_sim" && row.lang != "jpn" && !row.lang.empty())
-      throw std::invalid_argument("The manifest gives " + row.file + " the language \"" + row.lang +
-                                  "\"; pgorient knows chi_sim and jpn.");
-    if (!method.autoLang)
-      choice = pgorient_host::ParseLanguageChoice(row.lang.empty() ? "auto" : row.lang);
-    auto& slot = models_[static_cast<int>(choice)];
-    if (!slot) slot = std::make_unique<pgorient_host::ModelSet>(options_.tessdata, choice);
+    const std::string choice = method.autoLang || row.lang.empty() ? "auto" : row.lang;
+    auto& slot = models_[choice];
+    if (!slot) {
+      pgorient_host::LanguageChoice languages;
+      try {
+        languages = pgorient_host::ParseLanguageChoice(choice);
+      } catch (const std::invalid_argument&) {
+        throw std::invalid_argument("The manifest gives " + row.file + " the language \"" +
+                                    row.lang + "\"; pgorient knows " + KnownLanguageList() + ".");
+      }
+      slot = std::make_unique<pgorient_host::ModelSet>(options_.tessdata, std::move(languages));
+    }
     return *slot;
   }
 
@@ -117,11 +145,10 @@ class Evaluator {
     if (options_.zones == "auto") settings.zoneSource = pgorient_host::ZoneSource::kAuto;
     const pgorient_host::PageOutcome outcome =
         pgorient_host::OrientPage(Models(method, row), page, settings);
-    nlohmann::ordered_json answer = {{"decided", outcome.decided},
-                                     {"orientation", outcome.orientation},
-                                     {"ms", outcome.ms},
-                                     {"calls", outcome.requests},
-                                     {"status", outcome.status}};
+    nlohmann::ordered_json answer = {
+        {"decided", outcome.decided}, {"orientation", outcome.orientation},
+        {"ms", outcome.ms},           {"calls", outcome.requests},
+        {"status", outcome.status},   {"decided_by", outcome.decidedBy}};
     if (outcome.libraryMs >= 0) answer["library_ms"] = outcome.libraryMs;
     return answer;
   }
@@ -137,7 +164,7 @@ class Evaluator {
 
   const EvalOptions& options_;
   std::vector<Method> methods_;
-  std::unique_ptr<pgorient_host::ModelSet> models_[3];
+  std::map<std::string, std::unique_ptr<pgorient_host::ModelSet>> models_;  // by --lang
   std::unique_ptr<PeerOrienter> peer_;
 };
 
@@ -176,6 +203,7 @@ MethodAnswer AnswerFromJson(const nlohmann::json& json) {
   answer.ms = json.value("ms", 0.0);
   answer.calls = json.value("calls", -1);
   answer.libraryMs = json.value("library_ms", -1.0);
+  answer.decidedBy = json.value("decided_by", std::string());
   answer.error = json.value("error", std::string());
   return answer;
 }
@@ -203,6 +231,9 @@ void AddEvalOptions(CLI::App& command, EvalOptions& options) {
       ->check(CLI::Range(1, 256))
       ->capture_default_str();
   command.add_option("--limit", options.limit, "only the first N pages of the manifest");
+  command.add_flag("--manifest-dpi", options.manifestDpi,
+                   "give every page the manifest's true resolution instead of the one the tool "
+                   "would take (the file's, or measured from the text)");
 }
 
 int RunEval(const EvalOptions& options) {
@@ -224,7 +255,10 @@ int RunEval(const EvalOptions& options) {
   }
   std::vector<std::string> names;
   for (const Method& method : methods) names.push_back(method.name);
-  EvalReport report(names, kPeerName);
+  std::vector<std::string> tryOrder;
+  for (const pgorient_host::PageTry& pageTry : pgorient_host::DefaultTries())
+    tryOrder.push_back(pageTry.name);
+  EvalReport report(names, kPeerName, tryOrder);
   std::ofstream pageLog;
   if (!options.pages.empty()) pageLog.open(options.pages);
 
@@ -248,7 +282,7 @@ int RunEval(const EvalOptions& options) {
     const nlohmann::json answers = nlohmann::json::parse(result);
     std::vector<MethodAnswer> parsed;
     for (const nlohmann::json& answer : answers) parsed.push_back(AnswerFromJson(answer));
-    report.Add(rows[i].slice, rows[i].code, parsed);
+    report.Add(rows[i].file, rows[i].slice, rows[i].code, parsed);
     const std::string failure = FailureLine(names, parsed);
     if (!failure.empty()) {
       std::fprintf(stderr, "pgorient: %s\n", failure.c_str());

@@ -24,7 +24,8 @@ struct EvalOptions {
   std::string json;   // figures as JSON into this file
   std::string pages;  // every page's answers as JSON lines into this file
   int jobs = 1;
-  size_t limit = 0;  // the first rows only, when not 0
+  size_t limit = 0;          // the first rows only, when not 0
+  bool manifestDpi = false;  // the manifest's resolution instead of the tool's rule
 };
 
 // The eval subcommand's options on command.

@@ -7,7 +7,7 @@
 
 #include <fstream>
 
-#include "tool_runner.h"
+#include "scratch_dir.h"
 
 namespace {
 

@@ -26,7 +26,8 @@ class BatchInputsTest : public ::testing::Test {
     root_ = pattern;
     mkdir((root_ + "/b").c_str(), 0777);
     mkdir((root_ + "/b/deep").c_str(), 0777);
-    for (const char* name : {"b/z.png", "b/a.TIF", "b/notes.txt", "b/deep/m.pbm", "c.jpg"})
+    for (const char* name :
+         {"b/z.png", "b/a.TIF", "b/notes.txt", "b/deep/m.pbm", "b/scan.pdf", "c.jpg"})
       std::ofstream(root_ + "/" + name) << "x";
   }
   void TearDown() override { (void)!system(("rm -rf " + root_).c_str()); }
@@ -36,7 +37,8 @@ class BatchInputsTest : public ::testing::Test {
 TEST_F(BatchInputsTest, FoldersGiveTheirImagesSortedAndDepthFirst) {
   const std::vector<std::string> inputs = ExpandInputs({root_ + "/c.jpg", root_ + "/b"}, true);
   const std::vector<std::string> expected = {root_ + "/c.jpg", root_ + "/b/a.TIF",
-                                             root_ + "/b/deep/m.pbm", root_ + "/b/z.png"};
+                                             root_ + "/b/deep/m.pbm", root_ + "/b/scan.pdf",
+                                             root_ + "/b/z.png"};
   EXPECT_EQ(inputs, expected);
 }
 

@@ -82,23 +82,48 @@ TEST(DetectTest, ReadsGrayColourJpegAndPnmPagesAndPrintsText) {
   EXPECT_NE(run.out.find(" ms\n"), std::string::npos);
 }
 
-TEST(DetectTest, SaysWhenItGuessesTheResolution) {
+// Where each page's resolution comes from: the file, the page's own text
+// when the file has none or a screen value its text belies, the option, or
+// 300 assumed with a warning when there is neither.
+TEST(DetectTest, TakesTheResolutionFromTheFileTheTextOrTheOption) {
   PGORIENT_REQUIRE_TEST_DATA();
   ScratchDir scratch;
   PixPtr page = ReadPix(Sample("zh-vertical-code3.png"));  // stored at 200 dpi
-  pixSetXRes(page.get(), 0);                               // pixSetResolution ignores 0
+  WritePix(page.get(), scratch / "stored.png", IFF_PNG);
+  pixSetXRes(page.get(), 0);  // pixSetResolution ignores 0
   pixSetYRes(page.get(), 0);
   WritePix(page.get(), scratch / "nodpi.png", IFF_PNG);
+  pixSetResolution(page.get(), 72, 72);
+  WritePix(page.get(), scratch / "screen.png", IFF_PNG);
+  PixPtr blank(pixCreate(600, 800, 1));
+  WritePix(blank.get(), scratch / "blank.png", IFF_PNG);
 
-  ToolRun run = RunTool({"detect", "--json", scratch / "nodpi.png"});
-  EXPECT_NE(run.err.find("has no resolution; assuming 300 dpi"), std::string::npos) << run.err;
-  EXPECT_EQ(JsonLines(run.out).at(0)["dpi"], 300);
-
-  run = RunTool({"detect", "--json", "--dpi", "200", scratch / "nodpi.png"});
-  EXPECT_EQ(run.err, "");
-  const nlohmann::json line = JsonLines(run.out).at(0);
-  EXPECT_EQ(line["dpi"], 200);
-  EXPECT_EQ(line["orientation"], 3);
+  const struct {
+    std::vector<std::string> arguments;
+    const char* source;
+    int lowDpi, highDpi;
+  } cases[] = {
+      {{scratch / "stored.png"}, "file", 200, 200},
+      {{scratch / "nodpi.png"}, "estimated", 150, 280},
+      {{scratch / "screen.png"}, "estimated", 150, 280},
+      {{"--dpi", "200", scratch / "nodpi.png"}, "option", 200, 200},
+      {{scratch / "blank.png"}, "assumed", 300, 300},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> arguments = {"detect", "--json"};
+    arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+    const ToolRun run = RunTool(arguments);
+    const nlohmann::json line = JsonLines(run.out).at(0);
+    EXPECT_EQ(line["dpi_source"], c.source) << c.arguments.back();
+    EXPECT_GE(line["dpi"], c.lowDpi) << c.arguments.back();
+    EXPECT_LE(line["dpi"], c.highDpi) << c.arguments.back();
+    if (std::string(c.source) != "assumed") {
+      EXPECT_EQ(line["orientation"], 3) << c.arguments.back();
+    }
+    EXPECT_EQ(run.err.find("assuming 300 dpi") != std::string::npos,
+              std::string(c.source) == "assumed")
+        << run.err;
+  }
 }
 
 // An undecided page says so, not "orientation 0"; a batch ends with its
@@ -131,7 +156,7 @@ TEST(DetectTest, TakesZonesFromAFileOrFromTheLayout) {
   PGORIENT_REQUIRE_TEST_DATA();
   ScratchDir scratch;
   // The Chinese page turned so that its lines run vertically: one zone of kind 1.
-  WriteText(scratch / "zones.json", R"([{"rect": [100, 100, 1640, 1130], "kind": 1}])");
+  WriteFile(scratch / "zones.json", R"([{"rect": [100, 100, 1640, 1130], "kind": 1}])");
   const std::string page = Sample("zh-horizontal-code1.png");
   for (const std::string& zones : {scratch / "zones.json", std::string("auto")}) {
     const ToolRun run = RunTool({"detect", "--json", "--zones", zones, page});
@@ -143,8 +168,8 @@ TEST(DetectTest, TakesZonesFromAFileOrFromTheLayout) {
 // Usage and input errors: exit status 2 and one line that says what is wrong.
 TEST(DetectTest, ErrorsExitWithTwoAndOneClearLine) {
   ScratchDir scratch;
-  WriteText(scratch / "notes.txt", "not an image\n");
-  WriteText(scratch / "bad.json", "[{\"rect\": [1, 2, 3], \"kind\": 0}]");
+  WriteFile(scratch / "notes.txt", "not an image\n");
+  WriteFile(scratch / "bad.json", "[{\"rect\": [1, 2, 3], \"kind\": 0}]");
   const std::string page = Sample("ja-vertical-code1.png");
   const struct {
     std::vector<std::string> arguments;
@@ -173,7 +198,7 @@ TEST(DetectTest, ErrorsExitWithTwoAndOneClearLine) {
 TEST(DetectTest, AnInputErrorDoesNotStopTheOtherFiles) {
   PGORIENT_REQUIRE_TEST_DATA();
   ScratchDir scratch;
-  WriteText(scratch / "notes.txt", "not an image\n");
+  WriteFile(scratch / "notes.txt", "not an image\n");
   const ToolRun run =
       RunTool({"detect", "--json", scratch / "notes.txt", Sample("ja-vertical-code1.png")});
   EXPECT_EQ(run.exitCode, 2);
@@ -189,7 +214,7 @@ TEST(DetectTest, AnInputErrorDoesNotStopTheOtherFiles) {
 TEST(BatchTest, WorkersKeepInputOrderAndReportAFailureInItsPlace) {
   PGORIENT_REQUIRE_TEST_DATA();
   ScratchDir scratch;
-  WriteText(scratch / "notes.txt", "not an image\n");
+  WriteFile(scratch / "notes.txt", "not an image\n");
   const struct {
     std::string file;
     int code;  // -1: fails
@@ -199,7 +224,7 @@ TEST(BatchTest, WorkersKeepInputOrderAndReportAFailureInItsPlace) {
                 {Sample("zh-horizontal-code1.png"), 1}};
   std::string list = "# pages\n\n";
   for (const auto& input : inputs) list += input.file + "\n";
-  WriteText(scratch / "list.txt", list);
+  WriteFile(scratch / "list.txt", list);
   for (const char* jobs : {"1", "2"}) {
     const ToolRun run = RunTool({"detect", "--json", "-j", jobs, "@" + scratch / "list.txt"});
     EXPECT_EQ(run.exitCode, 2) << jobs;
@@ -222,7 +247,7 @@ TEST(BatchTest, ShardsCutTheSortedInputIntoDisjointParts) {
   ScratchDir scratch;
   std::vector<std::string> arguments = {"detect", "--json"};
   for (const char* name : {"e.txt", "b.txt", "d.txt", "a.txt", "c.txt"}) {
-    WriteText(scratch / name, "x\n");
+    WriteFile(scratch / name, "x\n");
     arguments.push_back(scratch / name);
   }
   arguments.push_back(scratch / "b.txt");  // given twice, read once
@@ -259,7 +284,7 @@ TEST(BatchTest, ReadsFoldersOnlyWhenRecursive) {
   ScratchDir scratch;
   PixPtr page = ReadPix(Sample("ja-vertical-code1.png"));
   WritePix(page.get(), scratch / "page.png", IFF_PNG);
-  WriteText(scratch / "notes.txt", "not an image\n");  // not an image name: left out
+  WriteFile(scratch / "notes.txt", "not an image\n");  // not an image name: left out
   const ToolRun flat = RunTool({"detect", "--json", scratch.path()});
   EXPECT_EQ(flat.exitCode, 2);
   EXPECT_TRUE(flat.out.empty()) << flat.out;
@@ -303,7 +328,7 @@ TEST(DebugImageTest, WritesAPngOfThePageAndTakesOneFileOnly) {
 TEST(EvalTest, TalliesAnswersAgainstTheManifest) {
   PGORIENT_REQUIRE_TEST_DATA();
   ScratchDir scratch;
-  WriteText(scratch / "manifest.tsv",
+  WriteFile(scratch / "manifest.tsv",
             "file\tcode\tslice\tdpi\tlang\tlayout\tfont\n" + Sample("ja-vertical-code1.png") +
                 "\t1\tja-vertical\t300\tjpn\tvertical\tx\n" + Sample("zh-horizontal-code1.png") +
                 "\t3\tzh-horizontal\t300\tchi_sim\thorizontal\tx\n");
@@ -311,7 +336,7 @@ TEST(EvalTest, TalliesAnswersAgainstTheManifest) {
                                "--json", scratch / "figures.json"});
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_NE(run.out.find("### overall"), std::string::npos) << run.out;
-  const nlohmann::json figures = nlohmann::json::parse(ReadText(scratch / "figures.json"));
+  const nlohmann::json figures = nlohmann::json::parse(ReadFile(scratch / "figures.json"));
   const nlohmann::json& overall = figures["overall"]["pgorient second/fixed"];
   EXPECT_EQ(overall["pages"], 2);
   EXPECT_EQ(overall["right"], 1);
@@ -357,12 +382,12 @@ TEST(FixTest, ReplacesAnExistingOutputOnlyWithForce) {
   PGORIENT_REQUIRE_TEST_DATA();
   ScratchDir scratch;
   const std::string out = scratch / "out.tif";
-  WriteText(out, "keep me");
+  WriteFile(out, "keep me");
   const std::string in = Sample("ja-horizontal-code2.tif");
   ToolRun run = RunTool({"fix", in, out});
   EXPECT_EQ(run.exitCode, 2);
   EXPECT_NE(run.err.find("--force"), std::string::npos) << run.err;
-  EXPECT_EQ(ReadText(out), "keep me");
+  EXPECT_EQ(ReadFile(out), "keep me");
 
   run = RunTool({"fix", "--force", in, out});
   EXPECT_EQ(run.exitCode, 0) << run.err;

@@ -40,7 +40,7 @@ size_t Lines(const std::string& text) {
 TEST(BadInputTest, PagesTooLargeForTheLimitOrTheirFileAreRefusedFromTheHeader) {
   ScratchDir scratch;
   WriteBytes(scratch / "bomb.png", pgorient_test_pages::PngWithHeaderOnly(20000, 20000, 1, 0));
-  WriteText(scratch / "bomb.pbm", "P4\n20000 20000\n0123456789");
+  WriteFile(scratch / "bomb.pbm", "P4\n20000 20000\n0123456789");
   std::vector<TiffPage> pages = {WhiteTiffPage(16, 16), WhiteTiffPage(16, 16)};
   pages[1].width = pages[1].height = 20000;
   WriteBytes(scratch / "bomb.tif", MakeTiff(pages).bytes);
@@ -191,23 +191,35 @@ TEST(BadInputTest, AMissingFileOnTheCommandLineIsOneLineAndTheRestIsDone) {
   EXPECT_EQ(lines[1]["orientation"], 1);
 }
 
+// The tool says so, once for the file, and measures the page instead; a
+// blank page, with no text to measure, is then assumed to be 300 dpi.
 TEST(BadInputTest, AStoredResolutionOutsideTheRangeOfDpiCountsAsNone) {
   PGORIENT_REQUIRE_TEST_DATA();
   ScratchDir scratch;
-  PixPtr page = ReadPix(Sample("zh-vertical-code3.png"));
+  PixPtr page = ReadPix(Sample("zh-vertical-code3.png"));  // 200 dpi
   pixSetResolution(page.get(), 100000, 100000);
-  WritePix(page.get(), scratch / "dense.tif", IFF_TIFF_G4);
-  const ToolRun run = RunTool({"detect", "--json", scratch / "dense.tif"});
-  EXPECT_EQ(run.exitCode, 0) << run.err;
+  PixPtr blank(pixCreate(600, 800, 1));
+  pixSetResolution(blank.get(), 100000, 100000);
+  const std::string dense = scratch / "dense.tif";
+  ASSERT_EQ(pixWriteTiff(dense.c_str(), page.get(), IFF_TIFF_G4, "w"), 0);
+  ASSERT_EQ(pixWriteTiff(dense.c_str(), blank.get(), IFF_TIFF_G4, "a"), 0);
+  const ToolRun run = RunTool({"detect", "--json", dense});
+  EXPECT_EQ(run.exitCode, 1) << run.err;  // the blank page
   EXPECT_EQ(LinesSaying(run.err,
-                        "stores a resolution of 100000 dpi, outside 30 to 4800; "
-                        "assuming 300 dpi (set it with --dpi)."),
+                        "stores a resolution of 100000 dpi, outside 50 to 4800, which counts as "
+                        "none (set it with --dpi)."),
             1u)
       << run.err;
+  EXPECT_EQ(LinesSaying(run.err, "too little text to measure one; assuming 300 dpi"), 1u)
+      << run.err;
   const std::vector<nlohmann::json> lines = JsonLines(run.out);
-  ASSERT_EQ(lines.size(), 1u);
-  EXPECT_EQ(lines[0]["dpi"], 300);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0]["dpi_source"], "estimated");
+  EXPECT_GE(lines[0]["dpi"], 150);
+  EXPECT_LE(lines[0]["dpi"], 280);
   EXPECT_EQ(lines[0]["orientation"], 3);
+  EXPECT_EQ(lines[1]["dpi_source"], "assumed");
+  EXPECT_EQ(lines[1]["dpi"], 300);
 }
 
 // Without the language data no file can be done: one line, with or without
@@ -229,7 +241,7 @@ TEST(EvalBadInputTest, PagesThatFailAreReportedCountedAndExitWithTwo) {
   PGORIENT_REQUIRE_TEST_DATA();
   ScratchDir scratch;
   const std::string page = Sample("ja-vertical-code1.png");
-  WriteText(scratch / "manifest.tsv", "file\tcode\tslice\tdpi\tlang\tlayout\tfont\n" + page +
+  WriteFile(scratch / "manifest.tsv", "file\tcode\tslice\tdpi\tlang\tlayout\tfont\n" + page +
                                           "\t1\tja-vertical\t300\tjpn\tvertical\tx\n" +
                                           scratch / "missing.png" +
                                           "\t1\tja-vertical\t300\tjpn\tvertical\tx\n" + page +
@@ -239,12 +251,12 @@ TEST(EvalBadInputTest, PagesThatFailAreReportedCountedAndExitWithTwo) {
   EXPECT_EQ(run.exitCode, 2) << run.err;
   EXPECT_EQ(LinesSaying(run.err, "Cannot read " + scratch / "missing.png"), 1u) << run.err;
   EXPECT_EQ(LinesSaying(run.err,
-                        "the language \"xx\"; pgorient knows chi_sim and jpn. "
+                        "the language \"xx\"; pgorient knows chi_sim, chi_tra, jpn and kor. "
                         "(pgorient second/fixed)"),
             1u)
       << run.err;
   EXPECT_NE(run.out.find("| failed |"), std::string::npos) << run.out;
-  const nlohmann::json figures = nlohmann::json::parse(ReadText(scratch / "figures.json"));
+  const nlohmann::json figures = nlohmann::json::parse(ReadFile(scratch / "figures.json"));
   EXPECT_EQ(figures["overall"]["pgorient second/fixed"]["failed"], 2);
   EXPECT_EQ(figures["overall"]["pgorient second/fixed"]["right"], 1);
   EXPECT_EQ(figures["overall"]["pgorient second/auto"]["failed"], 1);

@@ -28,11 +28,11 @@ TEST(DebugImageTest, NeverReplacesAnInputAndAnExistingPictureOnlyWithForce) {
   const std::string input = scratch / "page.png";
   WritePix(page.get(), input, IFF_PNG);
   const std::vector<uint8_t> inputBytes = ReadBytes(input);
-  WriteText(scratch / "old.png", "keep me");
+  WriteFile(scratch / "old.png", "keep me");
   const std::string twoPages = scratch / "two.tif";
   ASSERT_EQ(pixWriteTiff(twoPages.c_str(), page.get(), IFF_TIFF_G4, "w"), 0);
   ASSERT_EQ(pixWriteTiff(twoPages.c_str(), page.get(), IFF_TIFF_G4, "a"), 0);
-  WriteText(scratch / "dbg-page1.png", "keep me");  // the second page's picture
+  WriteFile(scratch / "dbg-page1.png", "keep me");  // the second page's picture
   const struct {
     std::vector<std::string> arguments;
     const char* says;
@@ -51,8 +51,8 @@ TEST(DebugImageTest, NeverReplacesAnInputAndAnExistingPictureOnlyWithForce) {
     EXPECT_EQ(run.out, "") << c.says;  // refused before any page was detected
   }
   EXPECT_EQ(ReadBytes(input), inputBytes);
-  EXPECT_EQ(ReadText(scratch / "old.png"), "keep me");
-  EXPECT_EQ(ReadText(scratch / "dbg-page1.png"), "keep me");
+  EXPECT_EQ(ReadFile(scratch / "old.png"), "keep me");
+  EXPECT_EQ(ReadFile(scratch / "dbg-page1.png"), "keep me");
   EXPECT_EQ(scratch.Entries(),
             (std::vector<std::string>{"dbg-page1.png", "old.png", "page.png", "two.tif"}));
 

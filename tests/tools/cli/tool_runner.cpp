@@ -7,25 +7,18 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 #include <stdexcept>
+
+#include "tool_test_pages.h"
 
 extern char** environ;
 
 namespace pgorient_test_tools {
 namespace {
 
-std::string ReadWhole(const std::string& path) {
-  std::ifstream file(path);
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
-
-}  // namespace
-
-pid_t StartTool(const std::vector<std::string>& arguments, const ScratchDir& capture) {
+pid_t Start(const std::string& program, const std::vector<std::string>& arguments,
+            const ScratchDir& capture) {
   const std::string outPath = capture / "out", errPath = capture / "err";
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
@@ -33,29 +26,47 @@ pid_t StartTool(const std::vector<std::string>& arguments, const ScratchDir& cap
                                    0644);
   posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                    0644);
-  std::vector<std::string> all = {PGORIENT_TOOL_PATH};
+  std::vector<std::string> all = {program};
   all.insert(all.end(), arguments.begin(), arguments.end());
   std::vector<char*> argv;
   for (std::string& argument : all) argv.push_back(argument.data());
   argv.push_back(nullptr);
   pid_t pid = 0;
-  const int spawned =
-      posix_spawn(&pid, PGORIENT_TOOL_PATH, &actions, nullptr, argv.data(), environ);
+  const int spawned = posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) throw std::runtime_error("cannot start " PGORIENT_TOOL_PATH);
+  if (spawned != 0) throw std::runtime_error("cannot start " + program);
   return pid;
 }
 
-ToolRun RunTool(const std::vector<std::string>& arguments) {
+}  // namespace
+
+ToolRun RunProgram(const std::string& program, const std::vector<std::string>& arguments) {
   ScratchDir capture;
-  const pid_t pid = StartTool(arguments, capture);
+  const pid_t pid = Start(program, arguments, capture);
   int status = 0;
   waitpid(pid, &status, 0);
   ToolRun run;
   run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  run.out = ReadWhole(capture / "out");
-  run.err = ReadWhole(capture / "err");
+  run.out = ReadFile(capture / "out");
+  run.err = ReadFile(capture / "err");
   return run;
+}
+
+ToolRun RunTool(const std::vector<std::string>& arguments) {
+  return RunProgram(PGORIENT_TOOL_PATH, arguments);
+}
+
+pid_t StartTool(const std::vector<std::string>& arguments, const ScratchDir& capture) {
+  return Start(PGORIENT_TOOL_PATH, arguments, capture);
+}
+
+bool OnPath(const std::string& program) {
+  const char* path = std::getenv("PATH");
+  std::istringstream folders(path != nullptr ? path : "");
+  std::string folder;
+  while (std::getline(folders, folder, ':'))
+    if (!folder.empty() && access((folder + "/" + program).c_str(), X_OK) == 0) return true;
+  return false;
 }
 
 }  // namespace pgorient_test_tools

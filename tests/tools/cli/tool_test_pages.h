@@ -18,8 +18,9 @@ void WritePix(Pix* pix, const std::string& path, int format);
 // The same size and pixels, alpha included.
 bool SamePixels(Pix* a, Pix* b);
 
-std::string ReadText(const std::string& path);
-void WriteText(const std::string& path, const std::string& text);
+// The file's bytes; empty when it cannot be read.
+std::string ReadFile(const std::string& path);
+void WriteFile(const std::string& path, const std::string& bytes);
 
 // Each line of the tool's --json output, parsed.
 std::vector<nlohmann::json> JsonLines(const std::string& out);

@@ -69,10 +69,4 @@ TEST(PageChecksTest, TheLimitIsTheCallersAndTextNumbersNeedACharacterEach) {
   EXPECT_EQ(CheckPageHeader(ascii, 30000, ReadLimits(), "p"), "");
 }
 
-TEST(PageChecksTest, AStoredResolutionCountsOnlyWithinTheRangeOfDpi) {
-  const int cases[][2] = {{0, 0},       {29, 0},   {30, 30},    {300, 300},
-                          {4800, 4800}, {4801, 0}, {100000, 0}, {-300, 0}};
-  for (const auto& c : cases) EXPECT_EQ(pgorient_tools::UsableDpi(c[0]), c[1]) << c[0];
-}
-
 }  // namespace

@@ -144,13 +144,14 @@ TEST(PageSourceTest, KeepsWhatTheFileStoresAndDetectsOnThePageOverWhite) {
     EXPECT_EQ(pixGetDepth(pgorient_tools::BinarizePage(page->pixels.get()).get()), 1);
 }
 
-TEST(PageSourceTest, AStoredResolutionOutsideTheRangeCountsAsNone) {
+// Whether a stored value is usable is the resolution rule's to say, so the
+// page carries it as stored, out of range or not.
+TEST(PageSourceTest, APageCarriesTheResolutionItStores) {
   PixPtr page(pixCreate(16, 16, 1));
   pixSetResolution(page.get(), 100000, 300);
   const SourcePage read = OnlyPage(Encode(page.get(), IFF_TIFF_G4));
-  EXPECT_EQ(read.xDpi, 0);
+  EXPECT_EQ(read.xDpi, 100000);
   EXPECT_EQ(read.yDpi, 300);
-  EXPECT_EQ(read.refusedDpi, 100000);
 }
 
 // The codecs print their own complaints; the tool's sentence is the only one.

@@ -1,10 +1,34 @@
-// Following the library's votes from the host's side.
-#include "vote_replay.h"
+// The library's acceptance, consistency and decision rules from the host's side.
+#include "library_rules.h"
 
 #include <algorithm>
 
 namespace pgorient_host {
 namespace {
+
+int Unscored(const Scores& scores) {
+  return static_cast<int>(
+      std::count_if(scores.begin(), scores.end(), [](double score) { return score > 254.9; }));
+}
+
+// The lowest score and its position, the first of equals.
+int Lowest(const Scores& scores, double& low) {
+  low = 255.0;
+  int at = 0;
+  for (int i = 0; i < 4; ++i)
+    if (scores[static_cast<size_t>(i)] < low) {
+      low = scores[static_cast<size_t>(i)];
+      at = i;
+    }
+  return at;
+}
+
+double NextAfter(const Scores& scores, int lowest) {
+  double next = 255.0;
+  for (int i = 0; i < 4; ++i)
+    if (i != lowest) next = std::min(next, scores[static_cast<size_t>(i)]);
+  return next;
+}
 
 struct Ranking {
   int best, bestScore, second, secondScore, gap;
@@ -33,6 +57,46 @@ int LowestPosition(const Scores& s, bool truncate) {
 }
 
 }  // namespace
+
+ThresholdSet ThresholdSetOf(int32_t thresholdMode) {
+  if ((thresholdMode & 0xFFFF) != 0) return {70, 50, 130};
+  return {28, 20, 50};
+}
+
+bool SampleScoresAccepted(const Scores& scores, int32_t thresholdMode) {
+  const ThresholdSet limits = ThresholdSetOf(thresholdMode);
+  if (Unscored(scores) >= 2) return false;
+  double low = 0;
+  const int lowest = Lowest(scores, low);
+  if (low <= limits.clear) return NextAfter(scores, lowest) - low > limits.margin;
+  Scores sorted = scores;
+  std::sort(sorted.begin(), sorted.end());
+  const double a = sorted[0], b = sorted[1], c = sorted[2];
+  return (b - a) - (c - b) >= limits.margin && a <= limits.best;
+}
+
+bool LineScoresAccepted(const Scores& scores, int32_t thresholdMode) {
+  const ThresholdSet limits = ThresholdSetOf(thresholdMode);
+  if (Unscored(scores) >= 2) return false;
+  double low = 0;
+  const int lowest = Lowest(scores, low);
+  if (low > limits.best) return false;
+  return NextAfter(scores, lowest) - low >= limits.margin;
+}
+
+bool ScoresClear(const Scores& scores, int32_t thresholdMode) {
+  const ThresholdSet limits = ThresholdSetOf(thresholdMode);
+  double low = 0;
+  const int lowest = Lowest(scores, low);
+  return low <= limits.clear && NextAfter(scores, lowest) - low > limits.margin;
+}
+
+double MeanDistance(const std::vector<RecognizedSymbol>& symbols) {
+  if (symbols.empty()) return 255.0;
+  double sum = 0;
+  for (const RecognizedSymbol& symbol : symbols) sum += symbol.distance;
+  return sum / static_cast<double>(symbols.size());
+}
 
 std::optional<int> AgreedPosition(const std::vector<Scores>& votes) {
   std::vector<Ranking> ranked;
@@ -69,14 +133,6 @@ std::optional<int> ReplayDecision(const std::vector<Scores>& votes, bool zonesGi
 
 bool RestsOnOneWindow(const std::vector<Scores>& votes) {
   return votes.size() == 1 || (votes.size() == 3 && votes[0] == votes[1] && votes[1] == votes[2]);
-}
-
-std::vector<Scores> AcceptedVotes(const std::vector<TracedSample>& samples) {
-  std::vector<Scores> votes;
-  for (const TracedSample& sample : samples)
-    if (sample.positions == 4 && sample.accepted)
-      votes.push_back({sample.scores[0], sample.scores[1], sample.scores[2], sample.scores[3]});
-  return votes;
 }
 
 }  // namespace pgorient_host

@@ -1,6 +1,6 @@
-// CanRunBitBlockKernel and FastestBitBlockKernel: the processor's features by
-// cpuid and xgetbv, asked once.
-#include "image/bit_block_kernel.h"
+// CanRunTurnKernel and FastestTurnKernel: the processor's features by cpuid
+// and xgetbv, asked once.
+#include "image/turn_kernel.h"
 
 #include <atomic>
 
@@ -8,7 +8,7 @@ namespace pgorient {
 
 namespace {
 
-#ifdef PGORIENT_BIT_BLOCK_SSE2
+#ifdef PGORIENT_TURN_SSE2
 
 // The processor's identification registers eax, ebx, ecx, edx for a leaf.
 struct CpuidRegisters {
@@ -32,9 +32,11 @@ bool ProcessorRunsSse2() {
 #endif
 }
 
+bool ProcessorRunsSsse3() { return (Cpuid(1, 0).r[2] & (1u << 9)) != 0; }
+
 #endif
 
-#ifdef PGORIENT_BIT_BLOCK_AVX2
+#ifdef PGORIENT_TURN_AVX2
 
 bool ProcessorRunsAvx2() {
   if (Cpuid(0, 0).r[0] < 7) return false;
@@ -53,14 +55,14 @@ bool ProcessorRunsAvx2() {
 
 // Asks the processor itself: the compiler's own feature test would link a
 // load-time constructor into the library.
-BitBlockKernel AskProcessor() {
-#ifdef PGORIENT_BIT_BLOCK_AVX2
-  if (ProcessorRunsAvx2()) return BitBlockKernel::kAvx2;
+TurnKernel AskProcessor() {
+#ifdef PGORIENT_TURN_AVX2
+  if (ProcessorRunsAvx2()) return TurnKernel::kAvx2;
 #endif
-#ifdef PGORIENT_BIT_BLOCK_SSE2
-  if (ProcessorRunsSse2()) return BitBlockKernel::kSse2;
+#ifdef PGORIENT_TURN_SSE2
+  if (ProcessorRunsSse2()) return ProcessorRunsSsse3() ? TurnKernel::kSsse3 : TurnKernel::kSse2;
 #endif
-  return BitBlockKernel::kWords;
+  return TurnKernel::kPortable;
 }
 
 // -1 until the first question, then the kernel. Asking costs a hypervisor
@@ -70,18 +72,18 @@ std::atomic<int32_t> fastestKernel{-1};
 
 }  // namespace
 
-BitBlockKernel FastestBitBlockKernel() {
+TurnKernel FastestTurnKernel() {
   int32_t answer = fastestKernel.load(std::memory_order_relaxed);
   if (answer < 0) {
     answer = static_cast<int32_t>(AskProcessor());
     fastestKernel.store(answer, std::memory_order_relaxed);
   }
-  return static_cast<BitBlockKernel>(answer);
+  return static_cast<TurnKernel>(answer);
 }
 
-// The kernels are ordered: a processor that runs one runs those before it.
-int32_t CanRunBitBlockKernel(BitBlockKernel kernel) {
-  return static_cast<int32_t>(kernel) <= static_cast<int32_t>(FastestBitBlockKernel()) ? 1 : 0;
+// A processor that runs one set runs those before it.
+int32_t CanRunTurnKernel(TurnKernel kernel) {
+  return KernelHas(FastestTurnKernel(), kernel) ? 1 : 0;
 }
 
 }  // namespace pgorient

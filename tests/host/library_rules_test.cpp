@@ -1,6 +1,7 @@
-// The host's replay of the library's votes: the consistency rules on their
-// own, then against the library itself with a scripted recognizer.
-#include "vote_replay.h"
+// The library's published rules as the host applies them: the acceptance
+// tests and the vote replay on their own, then the replay against the
+// library itself with a scripted recognizer.
+#include "library_rules.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +9,41 @@
 
 #include "glyph_page.h"
 #include "page_recognizer.h"
+#include "vote_recorder.h"
 
 namespace pgorient_host {
 namespace {
+
+struct Case {
+  Scores scores;
+  int32_t thresholdMode;
+  bool accepted;
+};
+
+TEST(LibraryRulesTest, SampleAcceptanceFollowsThePublishedThresholds) {
+  const Case cases[] = {
+      {{10, 61, 200, 255}, 1, true},      {{10, 60, 200, 255}, 1, false},
+      {{255, 10, 255, 90}, 1, false},     {{10, 10, 200, 220}, 1, false},
+      {{80, 140, 150, 255}, 1, true},     {{80, 139, 150, 255}, 1, false},
+      {{131, 250, 251, 252}, 1, false},   {{20, 41, 90, 100}, 0, true},
+      {{30, 75, 80, 200}, 0, true},       {{51, 100, 101, 102}, 0, false},
+      {{20, 41, 90, 100}, 0x10000, true}, {{30, 75, 80, 200}, 0x10000, true},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(SampleScoresAccepted(c.scores, c.thresholdMode), c.accepted)
+        << c.scores[0] << " " << c.scores[1] << " " << c.scores[2] << " " << c.scores[3];
+}
+
+TEST(LibraryRulesTest, LineAcceptanceHasNoGapRuleAndAnInclusiveMargin) {
+  const Case cases[] = {
+      {{10, 60, 200, 255}, 1, true},    {{100, 150, 151, 255}, 1, true},
+      {{131, 250, 251, 252}, 1, false}, {{255, 10, 255, 90}, 1, false},
+      {{45, 65, 90, 100}, 0, true},     {{51, 90, 95, 100}, 0, false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(LineScoresAccepted(c.scores, c.thresholdMode), c.accepted)
+        << c.scores[0] << " " << c.scores[1] << " " << c.scores[2] << " " << c.scores[3];
+}
 
 struct ReplayCase {
   const char* name;
@@ -19,7 +52,7 @@ struct ReplayCase {
   std::optional<int> decided;
 };
 
-TEST(VoteReplayTest, FollowsTheConsistencyTestAndTheFinalRules) {
+TEST(LibraryRulesTest, FollowsTheConsistencyTestAndTheFinalRules) {
   const Scores unanimousA = {61.4, 7.2, 82.5, 62.8}, unanimousB = {76.4, 7.6, 73.7, 59.1},
                unanimousC = {80.2, 7.1, 73.1, 61.9};
   const std::vector<ReplayCase> cases = {
@@ -59,7 +92,7 @@ TEST(VoteReplayTest, FollowsTheConsistencyTestAndTheFinalRules) {
     EXPECT_EQ(ReplayDecision(c.votes, c.zones), c.decided) << c.name;
 }
 
-TEST(VoteReplayTest, OneWindowAndClearVotes) {
+TEST(LibraryRulesTest, OneWindowAndClearVotes) {
   const Scores a = {61.4, 7.2, 82.5, 62.8}, b = {76.4, 7.6, 73.7, 59.1};
   EXPECT_TRUE(RestsOnOneWindow({a}));
   EXPECT_TRUE(RestsOnOneWindow({a, a, a}));
@@ -80,7 +113,7 @@ TEST(VoteReplayTest, OneWindowAndClearVotes) {
       {{70.0, 120.5, 200, 200}, 1, true},  // first thresholds: 70 and 50
   };
   for (const auto& c : cases)
-    EXPECT_EQ(ScoresClear(c.vote.data(), c.thresholdMode), c.clear)
+    EXPECT_EQ(ScoresClear(c.vote, c.thresholdMode), c.clear)
         << c.vote[0] << "/" << c.vote[1] << "/" << c.vote[2] << "/" << c.vote[3];
 }
 
@@ -89,7 +122,7 @@ TEST(VoteReplayTest, OneWindowAndClearVotes) {
 // part of their best score.
 struct ScriptedReader {
   std::mt19937 random;
-  SampleTrace trace{false};
+  VoteRecorder recorder;
   std::vector<RecognizedSymbol> sample[4];
   int position = 0;
 
@@ -112,11 +145,11 @@ int32_t ScriptedRead(RecogRequest* request) {
   if (reader->position == 0) reader->DrawSample();
   const std::vector<RecognizedSymbol>& symbols = reader->sample[reader->position];
   reader->position = (reader->position + 1) % 4;
-  reader->trace.Read(*request, symbols);
+  reader->recorder.Read(*request, symbols);
   return ReportSymbols(*request, symbols);
 }
 
-TEST(VoteReplayTest, AgreesWithTheLibraryOnScriptedReadings) {
+TEST(LibraryRulesTest, AgreesWithTheLibraryOnScriptedReadings) {
   const pgorient_test::GlyphPage page =
       pgorient_test::MakeGlyphPage(1000, 1400, /*vertical=*/false);
   const OrtZone zones[2] = {pgorient_test::ZoneAroundLines(page, 0, 5),
@@ -137,12 +170,12 @@ TEST(VoteReplayTest, AgreesWithTheLibraryOnScriptedReadings) {
         param.zones = withZones ? zones : nullptr;
         param.recognizer = ScriptedRead;
         param.orientation = -1;
-        scripted.trace.StartCall(param.pageRows, param.width, param.height, 300, thresholdMode);
+        scripted.recorder.StartCall(param, thresholdMode);
         const int32_t status = AutoOrient(&param, thresholdMode);
         reader = nullptr;
         if (status != PGORIENT_STATUS_OK) continue;
         const std::optional<int> replayed =
-            ReplayDecision(AcceptedVotes(scripted.trace.samples()), withZones);
+            ReplayDecision(scripted.recorder.AcceptedVotes(), withZones);
         const std::string where = "seed " + std::to_string(seed) + ", mode " +
                                   std::to_string(thresholdMode) + (withZones ? ", zones" : "");
         if (replayed) {

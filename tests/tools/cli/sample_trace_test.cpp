@@ -1,5 +1,4 @@
-// The host's view for the debug picture: finding a cut sample on the page,
-// and the acceptance tests recomputed with the published thresholds.
+// Finding a cut sample on the page, for the debug picture.
 #include "sample_trace.h"
 
 #include <gtest/gtest.h>
@@ -8,40 +7,7 @@
 
 namespace {
 
-using pgorient_host::LineScoresAccepted;
-using pgorient_host::LocateSample;
-using pgorient_host::SampleScoresAccepted;
-
-struct Case {
-  double scores[4];
-  int32_t thresholdMode;
-  bool accepted;
-};
-
-TEST(SampleTraceTest, SampleAcceptanceFollowsThePublishedThresholds) {
-  const Case cases[] = {
-      {{10, 61, 200, 255}, 1, true},      {{10, 60, 200, 255}, 1, false},
-      {{255, 10, 255, 90}, 1, false},     {{10, 10, 200, 220}, 1, false},
-      {{80, 140, 150, 255}, 1, true},     {{80, 139, 150, 255}, 1, false},
-      {{131, 250, 251, 252}, 1, false},   {{20, 41, 90, 100}, 0, true},
-      {{30, 75, 80, 200}, 0, true},       {{51, 100, 101, 102}, 0, false},
-      {{20, 41, 90, 100}, 0x10000, true}, {{30, 75, 80, 200}, 0x10000, true},
-  };
-  for (const Case& c : cases)
-    EXPECT_EQ(SampleScoresAccepted(c.scores, c.thresholdMode), c.accepted)
-        << c.scores[0] << " " << c.scores[1] << " " << c.scores[2] << " " << c.scores[3];
-}
-
-TEST(SampleTraceTest, LineAcceptanceHasNoGapRuleAndAnInclusiveMargin) {
-  const Case cases[] = {
-      {{10, 60, 200, 255}, 1, true},    {{100, 150, 151, 255}, 1, true},
-      {{131, 250, 251, 252}, 1, false}, {{255, 10, 255, 90}, 1, false},
-      {{45, 65, 90, 100}, 0, true},     {{51, 90, 95, 100}, 0, false},
-  };
-  for (const Case& c : cases)
-    EXPECT_EQ(LineScoresAccepted(c.scores, c.thresholdMode), c.accepted)
-        << c.scores[0] << " " << c.scores[1] << " " << c.scores[2] << " " << c.scores[3];
-}
+using pgorient_tools::LocateSample;
 
 class LocateSampleTest : public ::testing::Test {
  protected:

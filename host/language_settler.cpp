@@ -1,0 +1,120 @@
+// Weighing the evidence of the candidate languages' readings.
+#include "language_settler.h"
+
+#include <algorithm>
+
+#include "library_rules.h"
+
+namespace pgorient_host {
+namespace {
+
+bool IsKana(char16_t code) { return code >= 0x3040 && code <= 0x30FF; }
+bool IsHangul(char16_t code) {
+  return (code >= 0xAC00 && code <= 0xD7AF) || (code >= 0x1100 && code <= 0x11FF) ||
+         (code >= 0x3130 && code <= 0x318F);
+}
+bool IsHan(char16_t code) {
+  return (code >= 0x3400 && code <= 0x9FFF) || (code >= 0xF900 && code <= 0xFAFF);
+}
+
+struct CjkReading {
+  int count = 0;      // ideographs, kana and hangul read
+  int kana = 0;       // of which kana
+  int hangul = 0;     // and hangul
+  double mean = 255;  // their mean distance
+};
+
+CjkReading CjkReadingOf(const std::vector<RecognizedSymbol>& symbols) {
+  CjkReading reading;
+  double sum = 0;
+  for (const RecognizedSymbol& symbol : symbols) {
+    const bool kana = IsKana(symbol.code), hangul = IsHangul(symbol.code);
+    if (!kana && !hangul && !IsHan(symbol.code)) continue;
+    ++reading.count;
+    // The middle dot and the long-vowel mark are what the Japanese model
+    // reads into specks and lone strokes of any script: no sign of kana.
+    const bool mark = symbol.code == 0x30FB || symbol.code == 0x30FC;
+    if (kana && !mark) ++reading.kana;
+    if (hangul) ++reading.hangul;
+    sum += symbol.distance;
+  }
+  if (reading.count > 0) reading.mean = sum / reading.count;
+  return reading;
+}
+
+}  // namespace
+
+LanguageSettler::LanguageSettler(const ModelSet& models)
+    : bestMeans_(static_cast<size_t>(models.count()), 255.0),
+      evidenceCjk_(static_cast<size_t>(models.count()), 255.0),
+      evidenceScript_(static_cast<size_t>(models.count()), false) {
+  for (Language language = 0; language < models.count(); ++language) {
+    const std::string& name = models.Name(language);
+    scripts_.push_back(name == "jpn"   ? Script::kKana
+                       : name == "kor" ? Script::kHangul
+                                       : Script::kHan);
+  }
+}
+
+Language LanguageSettler::Add(const std::vector<const std::vector<RecognizedSymbol>*>& readings,
+                              bool newImage) {
+  std::vector<double> means;
+  std::vector<CjkReading> cjk;
+  int mostCjk = 0;
+  double bestCjk = 255.0;
+  for (size_t i = 0; i < readings.size(); ++i) {
+    means.push_back(MeanDistance(*readings[i]));
+    cjk.push_back(CjkReadingOf(*readings[i]));
+    bestMeans_[i] = std::min(bestMeans_[i], means[i]);
+    mostCjk = std::max(mostCjk, cjk[i].count);
+    bestCjk = std::min(bestCjk, cjk[i].mean);
+  }
+  if (mostCjk >= kEvidenceCharacters && bestCjk <= kClearMean && bestCjk < evidenceMean_) {
+    evidenceMean_ = bestCjk;
+    for (size_t i = 0; i < readings.size(); ++i) {
+      evidenceCjk_[i] = cjk[i].mean;
+      const int own = scripts_[i] == Script::kKana     ? cjk[i].kana
+                      : scripts_[i] == Script::kHangul ? cjk[i].hangul
+                                                       : 0;
+      evidenceScript_[i] =
+          own >= kScriptCharacters && static_cast<double>(own) >= kScriptShare * cjk[i].count;
+    }
+  }
+  // A sample shown again tells nothing new: count the images read.
+  if (newImage) ++images_;
+  return static_cast<Language>(std::min_element(means.begin(), means.end()) - means.begin());
+}
+
+bool LanguageSettler::Ready() const {
+  return evidenceMean_ <= kSureMean || (images_ >= kSampleImages && evidenceMean_ <= kClearMean) ||
+         images_ >= kMostImages;
+}
+
+Language LanguageSettler::Decide() const {
+  const size_t n = scripts_.size();
+  auto best = [&](const std::vector<double>& values, auto&& eligible) {
+    size_t at = n;
+    for (size_t i = 0; i < n; ++i)
+      if (eligible(i) && (at == n || values[i] < values[at])) at = i;
+    return at;
+  };
+  if (evidenceMean_ < 255.0) {
+    for (Script script : {Script::kKana, Script::kHangul})
+      for (size_t i = 0; i < n; ++i)
+        if (scripts_[i] == script && evidenceScript_[i]) return static_cast<Language>(i);
+    const size_t han = best(evidenceCjk_, [&](size_t i) { return scripts_[i] == Script::kHan; });
+    if (han < n) return static_cast<Language>(han);
+  }
+  return static_cast<Language>(best(bestMeans_, [](size_t) { return true; }));
+}
+
+Language LanguageSettler::RunnerUp(Language settled) const {
+  size_t at = scripts_.size();
+  for (size_t i = 0; i < scripts_.size(); ++i)
+    if (static_cast<Language>(i) != settled &&
+        (at == scripts_.size() || bestMeans_[i] < bestMeans_[at]))
+      at = i;
+  return static_cast<Language>(at);
+}
+
+}  // namespace pgorient_host

@@ -1,0 +1,62 @@
+// LanguageSettler: settles a page's language from the first images that
+// every candidate language read. Latin words and stray marks read alike in
+// every language; only readings with some Chinese, Japanese or Korean
+// characters tell them apart, and kana or hangul name their language.
+#ifndef PGORIENT_HOST_LANGUAGE_SETTLER_H
+#define PGORIENT_HOST_LANGUAGE_SETTLER_H
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "model_set.h"
+#include "recognized_symbol.h"
+
+namespace pgorient_host {
+
+class LanguageSettler {
+ public:
+  // A reading in which some language finds kEvidenceCharacters CJK
+  // characters is evidence, scored by the mean distance of those
+  // characters. The language is settled after kSampleImages new images
+  // once some evidence has a mean of kClearMean or less, at once for
+  // evidence of kSureMean or less (an upright page's first image mostly),
+  // else after kMostImages images. Japanese wins on kana, Korean on
+  // hangul (kScriptCharacters of them, kScriptShare of the reading's CJK
+  // characters); else the Chinese model that read the evidence better;
+  // without evidence the language with the best reading of any kind.
+  static constexpr int kSampleImages = 4;
+  static constexpr int kMostImages = 12;
+  static constexpr int kEvidenceCharacters = 4;
+  static constexpr double kClearMean = 60.0;
+  static constexpr double kSureMean = 30.0;
+  static constexpr int kScriptCharacters = 2;
+  static constexpr double kScriptShare = 0.25;
+
+  explicit LanguageSettler(const ModelSet& models);
+
+  // One image as every candidate read it (readings[i] by language i);
+  // newImage is false for an image read before. Returns the language whose
+  // reading answers it: the one with the lowest mean distance.
+  Language Add(const std::vector<const std::vector<RecognizedSymbol>*>& readings, bool newImage);
+
+  // True once the evidence seen settles the language.
+  bool Ready() const;
+  // The language the evidence names; after a switch, the best other one.
+  Language Decide() const;
+  Language RunnerUp(Language settled) const;
+
+ private:
+  enum class Script { kHan, kKana, kHangul };
+
+  std::vector<Script> scripts_;       // of each candidate
+  std::vector<double> bestMeans_;     // each language's best reading of any kind
+  double evidenceMean_ = 255.0;       // the best evidence's mean
+  std::vector<double> evidenceCjk_;   // each language's CJK mean on that image
+  std::vector<bool> evidenceScript_;  // its own script shows in its reading
+  int images_ = 0;
+};
+
+}  // namespace pgorient_host
+
+#endif  // PGORIENT_HOST_LANGUAGE_SETTLER_H

@@ -1,0 +1,54 @@
+// The host's strategy for one page as data: an ordered list of tries, each
+// naming the bitmap it reads, the language, how Tesseract's layout is used
+// and the rule that makes its answer a decision. OrientPage runs them in
+// order until one decides.
+#ifndef PGORIENT_HOST_PAGE_TRIES_H
+#define PGORIENT_HOST_PAGE_TRIES_H
+
+#include <string>
+#include <vector>
+
+namespace pgorient_host {
+
+enum class TryBitmap {
+  kAsGiven,
+  kThickened,  // every stroke a pixel thicker: a 2 x 2 dilation
+};
+
+enum class TryLanguage {
+  kPage,   // the page's language (fixed, or settled from its first images)
+  kOther,  // with the language chosen per page, the other one
+};
+
+// What a try needs of the layout. Once analysed, a bitmap's layout goes with
+// every later call on it: the fallback pass reads it only when sampling
+// found no vote, so it changes nothing else.
+enum class TryLayout {
+  kNone,   // the random search (or the caller's zones) alone
+  kLines,  // the layout's lines for the fallback pass
+  kZones,  // the layout's text blocks as zones (only without zones of the caller's)
+};
+
+enum class TryRule {
+  kLibrary,      // the library's decision, as its votes back it
+  kClearWindow,  // the same, but one window decides only when it reads clearly
+};
+
+struct PageTry {
+  const char* name;
+  TryBitmap bitmap;
+  TryLanguage language;
+  TryLayout layout;
+  TryRule rule;
+};
+
+// The tool's strategy, in order.
+const std::vector<PageTry>& DefaultTries();
+
+// The default tries of these names, in the default order. Throws
+// std::invalid_argument naming an unknown try.
+std::vector<PageTry> SelectTries(const std::vector<std::string>& names);
+
+}  // namespace pgorient_host
+
+#endif  // PGORIENT_HOST_PAGE_TRIES_H

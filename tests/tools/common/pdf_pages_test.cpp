@@ -1,0 +1,267 @@
+// PDF pages read as they are displayed: one image decoded and turned as its
+// placement and the page's /Rotate turn it, everything else rendered, pages
+// over the pixel limit, and the files that cannot be read.
+#include "pdf_pages.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "page_source.h"
+#include "pdf_render.h"
+#include "pdf_test_pages.h"
+
+namespace {
+
+using pgorient_host::PixPtr;
+using pgorient_test_pdf::MakeImage;
+using pgorient_test_pdf::Picture;
+using pgorient_test_pdf::Samples;
+using pgorient_test_pdf::TestPage;
+using pgorient_test_pdf::TestPdf;
+
+std::vector<uint8_t> FileBytes(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+// Every page of the PDF at path as the tool reads it.
+std::vector<PixPtr> ShownPages(const std::string& path) {
+  const std::unique_ptr<pgorient_tools::PageFile> file =
+      pgorient_tools::OpenPages(path, pgorient_tools::ReadLimits());
+  std::vector<PixPtr> shown;
+  for (size_t i = 0; i < file->PageCount(); ++i) {
+    pgorient_tools::SourcePage page = file->Page(i);
+    EXPECT_EQ(page.error, "") << i;
+    EXPECT_EQ(page.format, IFF_LPDF) << i;
+    shown.push_back(std::move(page.pixels));
+  }
+  return shown;
+}
+
+bool Same(Pix* a, Pix* b) {
+  l_int32 same = 0;
+  return a != nullptr && b != nullptr && pixEqual(a, b, &same) == 0 && same == 1;
+}
+
+QPDFObjectHandle PictureImage(QPDF& pdf) {
+  const PixPtr picture = Picture();
+  return MakeImage(pdf, 61, 37, "/ColorSpace /DeviceGray /BitsPerComponent 1",
+                   Samples(picture.get(), true));
+}
+
+// The page as poppler shows it, cut to its ink and read at the centre of
+// each point: an oracle for the image path when the image is placed one
+// point a pixel (poppler's edges spill over by a device pixel).
+PixPtr RenderedInk(const std::string& path, int page) {
+  constexpr int kScale = 10;
+  const std::vector<uint8_t> bytes = FileBytes(path);
+  const pgorient_tools::PdfRenderer renderer(bytes, path);
+  PixPtr gray = renderer.Render(page, 72 * kScale);
+  PixPtr bits(pixThresholdToBinary(gray.get(), 128));
+  Box* found = nullptr;
+  pixClipBoxToForeground(bits.get(), nullptr, nullptr, &found);
+  pgorient_host::BoxPtr box(found);
+  l_int32 left = 0, top = 0, width = 0, height = 0;
+  boxGetGeometry(box.get(), &left, &top, &width, &height);
+  PixPtr ink(pixCreate(width / kScale, height / kScale, 1));
+  for (l_int32 y = 0; y < height / kScale; ++y) {
+    for (l_int32 x = 0; x < width / kScale; ++x) {
+      l_uint32 value = 0;
+      pixGetPixel(bits.get(), left + x * kScale + kScale / 2, top + y * kScale + kScale / 2,
+                  &value);
+      pixSetPixel(ink.get(), x, y, value);
+    }
+  }
+  return ink;
+}
+
+// Every axis-aligned placement and page turn, one point a pixel. The
+// picture's ink touches all four of its sides, so poppler's page cut to its
+// ink is the image as displayed.
+TEST(PdfPagesTest, ShowsTheImageTurnedAsPlacedAndByTheRotate) {
+  const struct {
+    const char* matrix;
+    int rotate;
+  } cases[] = {
+      {"61 0 0 37 20 30", 0},    {"0 -61 37 0 20 90", 0},  {"-61 0 0 -37 90 80", 0},
+      {"0 61 -37 0 70 20", 0},   {"-61 0 0 37 90 30", 0},  {"61 0 0 -37 20 80", 0},
+      {"0 -61 -37 0 70 90", 0},  {"61 0 0 37 20 30", 90},  {"0 -61 37 0 20 90", 180},
+      {"-61 0 0 37 90 30", 270}, {"61 0 0 37 20 30", -90},
+  };
+  QPDF pdf;
+  pdf.emptyPDF();
+  const QPDFObjectHandle image = PictureImage(pdf);
+  std::vector<TestPage> pages;
+  for (const auto& c : cases)
+    pages.push_back({200, 150, std::string("q ") + c.matrix + " cm /Im0 Do Q", image, c.rotate});
+  const TestPdf file(pdf, pages);
+
+  const std::vector<PixPtr> shown = ShownPages(file.path());
+  ASSERT_EQ(shown.size(), std::size(cases));
+  for (size_t i = 0; i < shown.size(); ++i) {
+    const std::string what =
+        std::string(cases[i].matrix) + " /Rotate " + std::to_string(cases[i].rotate);
+    EXPECT_EQ(pixGetDepth(shown[i].get()), 1) << what;  // decoded, not rendered
+    EXPECT_TRUE(Same(shown[i].get(), RenderedInk(file.path(), static_cast<int>(i)).get())) << what;
+    EXPECT_EQ(pixGetXRes(shown[i].get()), 72) << what;
+  }
+  // Two rows against Leptonica's own turns, so that the oracle is checked too.
+  const PixPtr picture = Picture();
+  EXPECT_TRUE(Same(shown[0].get(), picture.get()));
+  PixPtr clockwise(pixRotateOrth(picture.get(), 1));
+  EXPECT_TRUE(Same(shown[1].get(), clockwise.get()));
+}
+
+// The resolution follows the image's own axes onto the page's.
+TEST(PdfPagesTest, TakesTheResolutionFromThePlacedSize) {
+  QPDF pdf;
+  pdf.emptyPDF();
+  const QPDFObjectHandle image = PictureImage(pdf);
+  // 61 pixels over 30.5 points (144 dpi), 37 over 37 points (72 dpi).
+  const TestPdf file(pdf, {{200, 150, "q 30.5 0 0 37 20 30 cm /Im0 Do Q", image, 0},
+                           {200, 150, "q 0 -30.5 37 0 20 90 cm /Im0 Do Q", image, 0},
+                           {200, 150, "q 30.5 0 0 37 20 30 cm /Im0 Do Q", image, 270}});
+  const std::vector<PixPtr> shown = ShownPages(file.path());
+  ASSERT_EQ(shown.size(), 3u);
+  const int expected[][2] = {{144, 72}, {72, 144}, {72, 144}};
+  for (size_t i = 0; i < shown.size(); ++i) {
+    EXPECT_EQ(pixGetXRes(shown[i].get()), expected[i][0]) << i;
+    EXPECT_EQ(pixGetYRes(shown[i].get()), expected[i][1]) << i;
+  }
+}
+
+// What else the content draws decides between the image and the renderer:
+// the image comes out at its own 61 x 37, a rendered page at the page's
+// size at the image's 144 dpi.
+TEST(PdfPagesTest, RendersAPageThatIsMoreThanOneImage) {
+  const struct {
+    const char* more;
+    bool rendered;
+  } cases[] = {
+      {"", false},
+      {"BT 3 Tr /F1 12 Tf 10 10 Td (hidden text layer) Tj ET", false},
+      {"10 10 50 50 re W n", false},  // a clip paints nothing
+      {"BT /F1 12 Tf 10 10 Td (text) Tj ET", true},
+      {"0 0 0 rg 10 10 5 5 re f", true},
+      {"q 30.5 0 0 18.5 100 100 cm /Im0 Do Q", true},  // the image twice
+      {"q 30 5 -5 18 100 100 cm /Im0 Do Q", true},     // askew, alone on its page
+  };
+  QPDF pdf;
+  pdf.emptyPDF();
+  const QPDFObjectHandle image = PictureImage(pdf);
+  std::vector<TestPage> pages;
+  for (const auto& c : cases)
+    pages.push_back(
+        {200, 150, std::string("q 30.5 0 0 18.5 20 30 cm /Im0 Do Q ") + c.more, image, 0});
+  pages.back().content = cases[std::size(cases) - 1].more;
+  const TestPdf file(pdf, pages);
+  const std::vector<PixPtr> shown = ShownPages(file.path());
+  ASSERT_EQ(shown.size(), std::size(cases));
+  for (size_t i = 0; i < shown.size(); ++i) {
+    const bool rendered = pixGetWidth(shown[i].get()) == 400 && pixGetHeight(shown[i].get()) == 300;
+    const bool decoded = pixGetWidth(shown[i].get()) == 61 && pixGetHeight(shown[i].get()) == 37;
+    EXPECT_TRUE(cases[i].rendered ? rendered : decoded) << cases[i].more;
+    EXPECT_EQ(pixGetXRes(shown[i].get()), 144) << cases[i].more;
+  }
+}
+
+// A vector page and a blank one: drawn at 300 dpi, the /Rotate applied.
+TEST(PdfPagesTest, RendersPagesWithoutImagesAt300DpiAsDisplayed) {
+  QPDF pdf;
+  pdf.emptyPDF();
+  // A 30 x 20 point block 10 points from the left and 20 from the top.
+  const TestPdf file(pdf,
+                     {{200, 150, "0 0 0 rg 10 100 20 30 re f", {}, 90}, {200, 150, "", {}, 0}});
+  const std::vector<PixPtr> shown = ShownPages(file.path());
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(pixGetWidth(shown[0].get()), 625u);  // 150 points across once turned
+  EXPECT_EQ(pixGetHeight(shown[0].get()), 833u);
+  EXPECT_EQ(pixGetXRes(shown[0].get()), 300);
+  PixPtr bits(pixThresholdToBinary(shown[0].get(), 128));
+  Box* box = nullptr;
+  ASSERT_EQ(pixClipBoxToForeground(bits.get(), nullptr, nullptr, &box), 0);
+  pgorient_host::BoxPtr ink(box);
+  l_int32 x = 0, y = 0, w = 0, h = 0;
+  boxGetGeometry(ink.get(), &x, &y, &w, &h);
+  // Turned clockwise: 20 points from the right, 10 from the top, 30 x 20.
+  EXPECT_NEAR(x, 417, 2);
+  EXPECT_NEAR(y, 42, 2);
+  EXPECT_NEAR(w, 125, 2);
+  EXPECT_NEAR(h, 83, 2);
+
+  EXPECT_EQ(pixGetWidth(shown[1].get()), 833u);
+  PixPtr blank(pixThresholdToBinary(shown[1].get(), 128));
+  l_int32 empty = 0;
+  pixZero(blank.get(), &empty);
+  EXPECT_EQ(empty, 1);
+}
+
+// The limit holds before anything is decoded or rendered: an image by the
+// size it declares, whether it is the page or one mark of it, and a page to
+// render by its size at the resolution it would get. Each page is refused on
+// its own; the small one is read.
+TEST(PdfPagesTest, RefusesPagesOverThePixelLimitAndReadsTheRest) {
+  QPDF pdf;
+  pdf.emptyPDF();
+  const QPDFObjectHandle image = PictureImage(pdf);  // 61 x 37: 2257 pixels
+  const TestPdf file(pdf,
+                     {{200, 150, "q 61 0 0 37 20 30 cm /Im0 Do Q", image, 0},
+                      {200, 150, "q 6 0 0 4 20 30 cm /Im0 Do Q 0 0 0 rg 1 1 5 5 re f", image, 0},
+                      {200, 150, "0 0 0 rg 10 100 20 30 re f", {}, 90},
+                      {6, 4, "0 0 0 rg 1 1 2 2 re f", {}, 0}});
+  pgorient_tools::ReadLimits limits;
+  limits.maxPixels = 2000;
+  const std::unique_ptr<pgorient_tools::PageFile> pages =
+      pgorient_tools::OpenPages(file.path(), limits);
+  ASSERT_EQ(pages->PageCount(), 4u);
+  const char* const says[] = {"is 61 x 37 pixels, more than the 2000",
+                              "is 61 x 37 pixels, more than the 2000", "more than the 2000",
+                              nullptr};
+  for (size_t i = 0; i < std::size(says); ++i) {
+    const pgorient_tools::SourcePage page = pages->Page(i);
+    if (says[i] == nullptr) {
+      ASSERT_TRUE(page.pixels) << page.error;
+      EXPECT_LE(pixGetWidth(page.pixels.get()) * pixGetHeight(page.pixels.get()), 2000) << i;
+      continue;
+    }
+    EXPECT_FALSE(page.pixels) << i;
+    EXPECT_EQ(page.error.rfind("Page " + std::to_string(i) + " of " + file.path(), 0), 0u)
+        << page.error;
+    EXPECT_NE(page.error.find(says[i]), std::string::npos) << page.error;
+  }
+}
+
+TEST(PdfPagesTest, AFileThatCannotBeReadIsOneClearError) {
+  QPDF locked, none;
+  locked.emptyPDF();
+  none.emptyPDF();
+  const TestPdf lockedFile(locked, {{200, 150, "", {}, 0}}, "secret");
+  const TestPdf noPages(none, {});
+  const TestPdf damaged("%PDF-1.7\nnot a PDF at all\n");
+
+  const struct {
+    std::string path;
+    const char* says;
+  } cases[] = {
+      {lockedFile.path(), "is protected by a password"},
+      {noPages.path(), "has no pages"},
+      {damaged.path(), "Cannot read the PDF file"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_TRUE(pgorient_tools::IsPdfFile(c.path)) << c.path;
+    try {
+      pgorient_tools::OpenPages(c.path, pgorient_tools::ReadLimits());
+      ADD_FAILURE() << c.path << " was read";
+    } catch (const pgorient_tools::InputError& error) {
+      const std::string message = error.what();
+      EXPECT_NE(message.find(c.says), std::string::npos) << message;
+      EXPECT_NE(message.find(c.path), std::string::npos) << message;
+      EXPECT_EQ(message.find('\n'), std::string::npos) << message;
+    }
+  }
+}
+
+}  // namespace

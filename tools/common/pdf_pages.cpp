@@ -1,0 +1,170 @@
+// Each page goes one of two ways: its one image decoded and turned as it is
+// displayed, or the whole page rendered. qpdf holds the file open; poppler
+// opens it for the first page that needs rendering.
+#include "pdf_pages.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <exception>
+#include <fstream>
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFExc.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
+
+#include "pdf_image.h"
+#include "pdf_placement.h"
+#include "pdf_render.h"
+#include "quiet_stderr.h"
+
+namespace pgorient_tools {
+namespace {
+
+using pgorient_host::PixPtr;
+
+constexpr char kPdfStart[] = "%PDF-";
+
+// The page as displayed, from its one image; null when the page is more
+// than one image or the image is placed askew or cannot be decoded.
+PixPtr FromImage(QPDFPageObjectHelper& page, const PageDrawing& drawing) {
+  if (drawing.otherMarks || drawing.images.size() != 1) return nullptr;
+  const PlacedImage& placed = drawing.images[0];
+  const std::optional<DisplayTurn> turn = TurnOnDisplay(placed.placement, DisplayedRotate(page));
+  if (!turn) return nullptr;
+  PixPtr pix = DecodePdfImage(placed.image);
+  if (!pix) return nullptr;
+  const PlacedResolution own =
+      ResolutionOf(placed.placement, static_cast<int>(pixGetWidth(pix.get())),
+                   static_cast<int>(pixGetHeight(pix.get())));
+  if (turn->mirrored) pix.reset(pixFlipLR(nullptr, pix.get()));
+  if (pix && turn->quarterTurns != 0) pix.reset(pixRotateOrth(pix.get(), turn->quarterTurns));
+  if (!pix) return nullptr;
+  const bool across = turn->quarterTurns % 2 == 1;  // the image's columns run across the page
+  pixSetResolution(pix.get(), static_cast<l_int32>(std::lround(across ? own.y : own.x)),
+                   static_cast<l_int32>(std::lround(across ? own.x : own.y)));
+  return pix;
+}
+
+// The size an image declares; 0 by 0 for one too damaged to say.
+PdfImageSize DeclaredSize(const PlacedImage& placed) {
+  try {
+    return DecodedSize(placed.image);
+  } catch (const std::exception&) {
+    return {};
+  }
+}
+
+// The finest resolution of the images the page draws, within what a scan
+// has; kPdfRenderDpi for a page without images.
+int RenderDpi(const PageDrawing& drawing) {
+  double finest = 0;
+  for (const PlacedImage& placed : drawing.images) {
+    const PdfImageSize size = DeclaredSize(placed);
+    const PlacedResolution own = ResolutionOf(
+        placed.placement, static_cast<int>(std::clamp<int64_t>(size.width, 0, INT32_MAX)),
+        static_cast<int>(std::clamp<int64_t>(size.height, 0, INT32_MAX)));
+    finest = std::max({finest, own.x, own.y});
+  }
+  if (finest == 0) return kPdfRenderDpi;
+  return static_cast<int>(std::lround(std::clamp(finest, 100.0, 1200.0)));
+}
+
+class PdfFile : public PageFile {
+ public:
+  PdfFile(std::vector<uint8_t> bytes, const std::string& name, const ReadLimits& limits)
+      : bytes_(std::move(bytes)), name_(name), limits_(limits) {
+    pdf_.setSuppressWarnings(true);  // qpdf repairs what it can; the tool speaks for itself
+    try {
+      pdf_.processMemoryFile(name_.c_str(), reinterpret_cast<const char*>(bytes_.data()),
+                             bytes_.size());
+      pages_ = QPDFPageDocumentHelper(pdf_).getAllPages();
+    } catch (const QPDFExc& error) {
+      if (error.getErrorCode() == qpdf_e_password)
+        throw InputError(name_ + " is protected by a password, which pgorient does not take.");
+      throw InputError("Cannot read the PDF file " + name_ + " (" + error.getMessageDetail() +
+                       ").");
+    }
+    if (pages_.empty()) throw InputError(name_ + " has no pages.");
+  }
+
+  size_t PageCount() const override { return pages_.size(); }
+
+  SourcePage Page(size_t index) const override {
+    const std::string subject = "Page " + std::to_string(index) + " of " + name_;
+    QuietStderr quiet;
+    try {
+      return Read(index, subject);
+    } catch (const InputError& error) {
+      return Failed(error.what());
+    } catch (const std::exception&) {
+      return Failed(subject + " cannot be read: the objects it is made of are damaged.");
+    }
+  }
+
+ private:
+  static SourcePage Failed(std::string error) {
+    SourcePage page;
+    page.error = std::move(error);
+    page.format = IFF_LPDF;
+    return page;
+  }
+
+  // Throws InputError, or what qpdf throws for damage it cannot repair.
+  SourcePage Read(size_t index, const std::string& subject) const {
+    QPDFPageObjectHelper& page = pages_[index];
+    const PageDrawing drawing = ScanPageDrawing(page);
+    // Rendering decodes every image too, so each is held to the limit.
+    for (const PlacedImage& placed : drawing.images) {
+      const PdfImageSize size = DeclaredSize(placed);
+      if (size.width < 1 || size.height < 1) continue;  // never decoded
+      std::string refused = CheckPixelCount(size.width, size.height, limits_, subject);
+      if (!refused.empty()) return Failed(std::move(refused));
+    }
+    PixPtr pix;
+    try {
+      pix = FromImage(page, drawing);
+    } catch (const std::exception&) {
+      // damaged objects: poppler may still show the page
+    }
+    if (!pix) {
+      const int dpi = RenderDpi(drawing);
+      const PdfRenderer::Size size = Renderer().SizeAt(static_cast<int>(index), dpi);
+      std::string refused = CheckPixelCount(size.width, size.height, limits_, subject);
+      if (!refused.empty()) return Failed(std::move(refused));
+      pix = Renderer().Render(static_cast<int>(index), dpi);
+    }
+    return PageFromPix(std::move(pix), IFF_LPDF, subject, limits_);
+  }
+
+  const PdfRenderer& Renderer() const {
+    if (!renderer_) renderer_ = std::make_unique<PdfRenderer>(bytes_, name_);
+    return *renderer_;
+  }
+
+  std::vector<uint8_t> bytes_;  // read in place by qpdf and poppler
+  std::string name_;
+  ReadLimits limits_;
+  mutable QPDF pdf_;
+  mutable std::vector<QPDFPageObjectHelper> pages_;
+  mutable std::unique_ptr<PdfRenderer> renderer_;
+};
+
+}  // namespace
+
+bool IsPdf(const uint8_t* bytes, size_t size) {
+  return size >= sizeof kPdfStart - 1 && std::memcmp(bytes, kPdfStart, sizeof kPdfStart - 1) == 0;
+}
+
+bool IsPdfFile(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  uint8_t head[sizeof kPdfStart - 1] = {};
+  return file.read(reinterpret_cast<char*>(head), sizeof head) && IsPdf(head, sizeof head);
+}
+
+std::unique_ptr<PageFile> OpenPdfPages(std::vector<uint8_t> bytes, const std::string& name,
+                                       const ReadLimits& limits) {
+  return std::make_unique<PdfFile>(std::move(bytes), name, limits);
+}
+
+}  // namespace pgorient_tools

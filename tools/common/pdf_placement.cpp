@@ -1,0 +1,150 @@
+// The content walk keeps the graphics state's matrix and text rendering mode
+// through q/Q, and notes every image drawn and every other mark.
+#include "pdf_placement.h"
+
+#include <cmath>
+#include <exception>
+#include <set>
+#include <string>
+
+namespace pgorient_tools {
+namespace {
+
+// Text rendering modes 3 (invisible) and 7 (clip only) paint nothing: the
+// text layer an OCR program lays over a scan is not a mark.
+bool TextModePaints(int mode) { return mode != 3 && mode != 7; }
+
+class DrawingScan : public QPDFObjectHandle::ParserCallbacks {
+ public:
+  DrawingScan(QPDFObjectHandle xobjects, PageDrawing& drawing)
+      : xobjects_(std::move(xobjects)), drawing_(drawing) {}
+
+  void handleObject(QPDFObjectHandle object) override {
+    if (!object.isOperator()) {
+      operands_.push_back(object);
+      return;
+    }
+    Operate(object.getOperatorValue());
+    operands_.clear();
+  }
+  void handleEOF() override {}
+
+ private:
+  struct State {
+    QPDFMatrix matrix;
+    int textMode = 0;
+  };
+
+  void Operate(const std::string& op) {
+    static const std::set<std::string> kPainting = {"S",  "s", "f",  "F",  "f*", "B",
+                                                    "B*", "b", "b*", "sh", "BI"};
+    static const std::set<std::string> kShowing = {"Tj", "TJ", "'", "\""};
+    if (op == "q") {
+      saved_.push_back(state_);
+    } else if (op == "Q") {
+      if (!saved_.empty()) {
+        state_ = saved_.back();
+        saved_.pop_back();
+      }
+    } else if (op == "cm") {
+      double m[6];
+      if (!Numbers(m)) return;
+      state_.matrix.concat(QPDFMatrix(m[0], m[1], m[2], m[3], m[4], m[5]));
+    } else if (op == "Tr") {
+      double mode = 0;
+      if (Numbers(&mode, 1)) state_.textMode = static_cast<int>(mode);
+    } else if (op == "Do") {
+      Draw();
+    } else if (kShowing.count(op) != 0) {
+      if (TextModePaints(state_.textMode)) drawing_.otherMarks = true;
+    } else if (kPainting.count(op) != 0) {
+      drawing_.otherMarks = true;
+    }
+  }
+
+  void Draw() {
+    if (operands_.size() != 1 || !operands_[0].isName() || !xobjects_.isDictionary()) return;
+    QPDFObjectHandle xobject = xobjects_.getKey(operands_[0].getName());
+    if (!xobject.isStream()) return;
+    if (xobject.getDict().getKey("/Subtype").isNameAndEquals("/Image"))
+      drawing_.images.push_back({xobject, state_.matrix});
+    else
+      drawing_.otherMarks = true;  // a form: whatever it draws is more than one image
+  }
+
+  // The last count operands as numbers (all six of a matrix by default).
+  bool Numbers(double* values, size_t count = 6) {
+    if (operands_.size() != count) return false;
+    for (size_t i = 0; i < count; ++i)
+      if (!operands_[i].getValueAsNumber(values[i])) return false;
+    return true;
+  }
+
+  QPDFObjectHandle xobjects_;
+  PageDrawing& drawing_;
+  std::vector<QPDFObjectHandle> operands_;
+  State state_;
+  std::vector<State> saved_;
+};
+
+// Screen direction of a user-space vector (y up): 0 right, 1 down, 2 left,
+// 3 up, so that a clockwise quarter turn adds one. -1 off the axes.
+int ScreenDirection(double x, double y) {
+  constexpr double kSlope = 1e-3;  // a thousandth: a placement turned by under 0.06 degrees
+  if (x == 0 && y == 0) return -1;
+  if (std::fabs(y) <= kSlope * std::fabs(x)) return x > 0 ? 0 : 2;
+  if (std::fabs(x) <= kSlope * std::fabs(y)) return y > 0 ? 3 : 1;
+  return -1;
+}
+
+}  // namespace
+
+PageDrawing ScanPageDrawing(QPDFPageObjectHelper& page) {
+  PageDrawing drawing;
+  QPDFObjectHandle resources = page.getAttribute("/Resources", false);
+  QPDFObjectHandle xobjects =
+      resources.isDictionary() ? resources.getKey("/XObject") : QPDFObjectHandle::newNull();
+  DrawingScan scan(xobjects, drawing);
+  try {
+    page.parseContents(&scan);
+  } catch (const std::exception&) {
+    drawing.otherMarks = true;
+  }
+  return drawing;
+}
+
+int DisplayedRotate(QPDFPageObjectHelper& page) {
+  long long rotate = 0;
+  if (!page.getAttribute("/Rotate", false).getValueAsInt(rotate) || rotate % 90 != 0) return 0;
+  return static_cast<int>((rotate % 360 + 360) % 360);
+}
+
+std::optional<DisplayTurn> TurnOnDisplay(const QPDFMatrix& placement, int rotateDegrees) {
+  // The image's first row lies along the top of its unit square: its
+  // rightward direction is (a, b), its downward direction -(c, d).
+  const int right = ScreenDirection(placement.a, placement.b);
+  const int down = ScreenDirection(-placement.c, -placement.d);
+  if (right < 0 || down < 0) return std::nullopt;
+  const int page = rotateDegrees / 90;
+  DisplayTurn turn;
+  if ((down - right + 4) % 4 == 1) {
+    turn.quarterTurns = (right + page) % 4;
+  } else if ((down - right + 4) % 4 == 3) {
+    turn.mirrored = true;  // flipped, the image's leftward direction is its new right
+    turn.quarterTurns = (right + 2 + page) % 4;
+  } else {
+    return std::nullopt;
+  }
+  return turn;
+}
+
+PlacedResolution ResolutionOf(const QPDFMatrix& placement, int width, int height) {
+  const double across = std::hypot(placement.a, placement.b) / 72;  // inches
+  const double down = std::hypot(placement.c, placement.d) / 72;
+  PlacedResolution resolution;
+  if (across > 0) resolution.x = width / across;
+  if (down > 0) resolution.y = height / down;
+  return resolution;
+}
+
+}  // namespace pgorient_tools

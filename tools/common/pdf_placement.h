@@ -1,0 +1,54 @@
+// What a PDF page draws and how it is displayed: the images its content
+// places with their matrices, whether anything else marks the page, and
+// how an image's rows end up turned on the displayed page.
+#ifndef PGORIENT_TOOLS_PDF_PLACEMENT_H
+#define PGORIENT_TOOLS_PDF_PLACEMENT_H
+
+#include <optional>
+#include <qpdf/QPDFMatrix.hh>
+#include <qpdf/QPDFObjectHandle.hh>
+#include <qpdf/QPDFPageObjectHelper.hh>
+#include <vector>
+
+namespace pgorient_tools {
+
+struct PlacedImage {
+  QPDFObjectHandle image;  // the image XObject
+  QPDFMatrix placement;    // maps the image's unit square into default user space
+};
+
+struct PageDrawing {
+  std::vector<PlacedImage> images;  // drawn directly by the page's content
+  bool otherMarks = false;          // visible text, paths, shadings, inline images, forms
+};
+
+// The page's content walked operator by operator. A content stream qpdf
+// cannot parse counts as other marks, so the page is rendered.
+PageDrawing ScanPageDrawing(QPDFPageObjectHelper& page);
+
+// The page's /Rotate (inherited if need be) as viewers apply it: 0, 90, 180
+// or 270 degrees clockwise; a value that is no multiple of 90 counts as 0.
+int DisplayedRotate(QPDFPageObjectHelper& page);
+
+// How an image's own rows appear on the displayed page: mirrored left to
+// right first when mirrored, then quarterTurns clockwise.
+struct DisplayTurn {
+  bool mirrored = false;
+  int quarterTurns = 0;
+};
+
+// Empty when the placement is not axis-aligned (skewed or turned by some
+// other angle) or flat.
+std::optional<DisplayTurn> TurnOnDisplay(const QPDFMatrix& placement, int rotateDegrees);
+
+// Pixels per inch along the image's rows (x) and columns (y) as placed; 0
+// for a flat placement.
+struct PlacedResolution {
+  double x = 0;
+  double y = 0;
+};
+PlacedResolution ResolutionOf(const QPDFMatrix& placement, int width, int height);
+
+}  // namespace pgorient_tools
+
+#endif  // PGORIENT_TOOLS_PDF_PLACEMENT_H

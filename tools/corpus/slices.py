@@ -1,0 +1,43 @@
+"""The corpus's slices, one row each: languages, share of vertical pages,
+what is on the page, its true resolution, what happens to it after
+typesetting, the image kinds and formats written, and the resolution the
+file stores."""
+
+from dataclasses import dataclass
+
+ANY = {"jpn": 4, "chi_sim": 4, "chi_tra": 2}
+
+
+@dataclass(frozen=True)
+class Slice:
+    name: str
+    langs: dict  # language: weight
+    vertical: float  # share of vertical pages
+    content: str  # text, table, mixed, sparse, spread, screen
+    dpi: tuple  # true resolutions to draw from
+    finish: str  # clean, light, noisy, photo, screen
+    images: tuple  # gray, bilevel, rgb: drawn from
+    formats: tuple  # png, tiff, jpeg: drawn from
+    # What the file stores: true; screen (none, 72 or 96, never the truth);
+    # camera (none or 72, never the truth); any (the truth, none or 72).
+    stored: str
+
+
+# name                     langs           vert  content   true dpi           finish    images                formats           stored
+SLICES = [
+    Slice("tex-ja-vertical",   {"jpn": 1},     1.0, "text",   (300,),            "clean",  ("gray", "bilevel"),  ("png",),         "true"),
+    Slice("tex-ja-horizontal", {"jpn": 1},     0.0, "text",   (300,),            "clean",  ("gray", "bilevel"),  ("png",),         "true"),
+    Slice("tex-zh-horizontal", {"chi_sim": 1}, 0.0, "text",   (300,),            "clean",  ("gray", "bilevel"),  ("png",),         "true"),
+    Slice("tex-zh-vertical",   {"chi_sim": 1}, 1.0, "text",   (300,),            "clean",  ("gray", "bilevel"),  ("png",),         "true"),
+    Slice("zh-traditional",    {"chi_tra": 1}, 0.5, "text",   (300,),            "clean",  ("gray", "bilevel"),  ("png",),         "true"),
+    Slice("table",             ANY,            0.0, "table",  (200, 300, 300),   "clean",  ("gray", "bilevel"),  ("png",),         "true"),
+    Slice("mixed",             ANY,            0.2, "mixed",  (300,),            "clean",  ("gray", "bilevel"),  ("png",),         "true"),
+    Slice("sparse",            ANY,            0.4, "sparse", (200, 300, 300),   "clean",  ("gray", "bilevel"),  ("png",),         "true"),
+    Slice("light",             ANY,            0.4, "text",   (300,),            "light",  ("gray", "bilevel"),  ("png",),         "true"),
+    Slice("noisy200",          ANY,            0.4, "text",   (200,),            "noisy",  ("gray", "bilevel"),  ("png", "tiff"),  "true"),
+    Slice("spread-ja",         {"jpn": 1},     0.7, "spread", (100, 120, 150),   "clean",  ("gray",),            ("png", "jpeg"),  "any"),
+    Slice("screenshot",        ANY,            0.15, "screen", tuple(range(72, 151)), "screen", ("rgb",),        ("png",),         "screen"),
+    Slice("photo",             ANY,            0.4, "text",   tuple(range(100, 221)), "photo", ("rgb",),         ("jpeg",),        "camera"),
+]
+
+BY_NAME = {s.name: s for s in SLICES}
