@@ -3,19 +3,11 @@
 
 #include <algorithm>
 
+#include "cjk_script.h"
 #include "library_rules.h"
 
 namespace pgorient_host {
 namespace {
-
-bool IsKana(char16_t code) { return code >= 0x3040 && code <= 0x30FF; }
-bool IsHangul(char16_t code) {
-  return (code >= 0xAC00 && code <= 0xD7AF) || (code >= 0x1100 && code <= 0x11FF) ||
-         (code >= 0x3130 && code <= 0x318F);
-}
-bool IsHan(char16_t code) {
-  return (code >= 0x3400 && code <= 0x9FFF) || (code >= 0xF900 && code <= 0xFAFF);
-}
 
 struct CjkReading {
   int count = 0;      // ideographs, kana and hangul read
@@ -29,7 +21,7 @@ CjkReading CjkReadingOf(const std::vector<RecognizedSymbol>& symbols) {
   double sum = 0;
   for (const RecognizedSymbol& symbol : symbols) {
     const bool kana = IsKana(symbol.code), hangul = IsHangul(symbol.code);
-    if (!kana && !hangul && !IsHan(symbol.code)) continue;
+    if (!IsCjk(symbol.code)) continue;
     ++reading.count;
     // The middle dot and the long-vowel mark are what the Japanese model
     // reads into specks and lone strokes of any script: no sign of kana.

@@ -124,9 +124,8 @@ PageOutcome OrientPage(ModelSet& models, Pix* page, const OrientSettings& settin
   outcome.requests = recognizer.requests();
   outcome.samples = recognizer.requests() / 4;
   outcome.readings = recognizer.readings();
-  outcome.readMs = recognizer.readMs();
-  outcome.settlingReadings = recognizer.settlingReadings();
-  outcome.settlingMs = recognizer.settlingMs();
+  outcome.cost = recognizer.cost();
+  outcome.settlingCost = recognizer.settlingCost();
   if (firstReadings >= 0) {
     outcome.retryReadings = recognizer.readings() - firstReadings;
     outcome.retryMs = MsSince(firstEnd);

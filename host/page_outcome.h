@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "reading_cost.h"
 #include "vote_recorder.h"
 
 namespace pgorient_host {
@@ -21,10 +22,8 @@ struct PageOutcome {
   bool budgetSpent = false;  // the reading budget ended the tries
   double ms = 0;             // layout analysis and the AutoOrient calls
   double layoutMs = 0;       // the layout analysis alone
-  double readMs = 0;         // Tesseract's readings alone
-  // Readings, and their time, while the language was open (both read them).
-  int settlingReadings = 0;
-  double settlingMs = 0;
+  ReadingCost cost;          // every reading
+  ReadingCost settlingCost;  // the readings while the language was open
   // Readings and time after the first try: the retries.
   int retryReadings = 0;
   double retryMs = 0;

@@ -72,11 +72,9 @@ const std::vector<RecognizedSymbol>& PageRecognizer::ReadIn(Language language,
   }
   const double ms =
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
-  readMs_ += ms;
-  if (!language_) {
-    ++settlingReadings_;
-    settlingMs_ += ms;
-  }
+  const double pixels = static_cast<double>(request.width) * request.height;
+  cost_.Add(pixels, ms);
+  if (!language_) settlingCost_.Add(pixels, ms);
   return answers.emplace(key, std::move(symbols)).first->second;
 }
 

@@ -13,6 +13,7 @@
 #include "library_rules.h"
 #include "model_set.h"
 #include "pgorient/pgorient.h"
+#include "reading_cost.h"
 
 namespace pgorient_host {
 
@@ -60,9 +61,8 @@ class PageRecognizer {
   // the time they took and how many of them were read by both languages
   // while the page's language was open.
   int readings() const { return readings_; }
-  double readMs() const { return readMs_; }
-  int settlingReadings() const { return settlingReadings_; }
-  double settlingMs() const { return settlingMs_; }
+  const ReadingCost& cost() const { return cost_; }
+  const ReadingCost& settlingCost() const { return settlingCost_; }
   // At most this many readings (0 for no limit): once they are spent, no
   // image is read and every request is answered with nothing.
   void set_budget(int readings) { budget_ = readings; }
@@ -83,9 +83,8 @@ class PageRecognizer {
   int dpi_;
   int requests_ = 0;
   int readings_ = 0;
-  double readMs_ = 0;
-  int settlingReadings_ = 0;
-  double settlingMs_ = 0;
+  ReadingCost cost_;
+  ReadingCost settlingCost_;
   int budget_ = 0;
   bool spent_ = false;
   LanguageSettler settler_;

@@ -29,6 +29,11 @@ void Tally::Add(int trueCode, const MethodAnswer& answer) {
     ++confusion[static_cast<size_t>(trueCode)]
                [answer.decided ? static_cast<size_t>(answer.orientation & 3) : 4];
   ms.push_back(answer.ms);
+  cost += answer.cost;
+  totalMs += answer.ms;
+  settlingMs += answer.settlingMs;
+  layoutMs += answer.layoutMs;
+  retryMs += answer.retryMs;
   if (answer.libraryMs >= 0) libraryMs.push_back(answer.libraryMs);
   if (answer.calls >= 0) calls.push_back(answer.calls);
 }
@@ -175,6 +180,32 @@ std::string EvalReport::TryTable() const {
   return text;
 }
 
+std::string EvalReport::TimeSplit() const {
+  if (methods_.empty() || overall_[0].cost.readings == 0) return "";
+  std::string text = "Time split, " + methods_[0] +
+                     " (shares of the total time; a reading's time fitted as a fixed cost "
+                     "plus a cost per pixel)\n\n| slice | median ms | p90 ms | p99 ms | max ms | "
+                     "readings/page | ms/reading | fixed ms/reading | per-pixel share | settling "
+                     "| layout | retries |\n|---|--:|--:|--:|--:|--:|--:|--:|--:|--:|--:|--:|\n";
+  auto row = [&](const std::string& name, const Tally& t) {
+    if (t.cost.readings == 0 || t.totalMs <= 0) return;
+    const pgorient_host::ReadingCost::Split split = t.cost.Fit();
+    const double pages = static_cast<double>(t.ms.size());
+    text += "| " + name + " | " + Format("%.0f", Median(t.ms)) + " | " +
+            Format("%.0f", Percentile(t.ms, 90)) + " | " + Format("%.0f", Percentile(t.ms, 99)) +
+            " | " + Format("%.0f", Percentile(t.ms, 100)) + " | " +
+            Format("%.1f", t.cost.readings / pages) + " | " +
+            Format("%.1f", t.cost.ms / t.cost.readings) + " | " + Format("%.1f", split.fixedMs) +
+            " | " + Format("%.0f %%", 100 * split.msPerPixel * t.cost.pixels / t.totalMs) + " | " +
+            Format("%.0f %%", 100 * t.settlingMs / t.totalMs) + " | " +
+            Format("%.0f %%", 100 * t.layoutMs / t.totalMs) + " | " +
+            Format("%.0f %%", 100 * t.retryMs / t.totalMs) + " |\n";
+  };
+  for (size_t s = 0; s < sliceOrder_.size(); ++s) row(sliceOrder_[s], slices_[s][0]);
+  row("**overall**", overall_[0]);
+  return text + "\n";
+}
+
 std::string EvalReport::WrongPages() const {
   std::string text;
   for (size_t m = 0; m < methods_.size(); ++m) {
@@ -228,7 +259,7 @@ std::string EvalReport::Markdown() const {
     }
     text += "\n";
   }
-  return text + TryTable() + WrongPages() + Targets();
+  return text + TryTable() + TimeSplit() + WrongPages() + Targets();
 }
 
 nlohmann::ordered_json EvalReport::Json() const {

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "reading_cost.h"
+
 namespace pgorient_tools {
 
 // What one method answered on one page.
@@ -21,6 +23,9 @@ struct MethodAnswer {
   double libraryMs = -1;  // the library's own share, -1 when not measured
   std::string decidedBy;  // the try that decided, where the method has tries
   std::string error;      // the method could not be run on the page: counted as failed
+  // Where the time went, where the method reads with Tesseract.
+  pgorient_host::ReadingCost cost;
+  double settlingMs = 0, layoutMs = 0, retryMs = 0;
 };
 
 // What the pages one try decided turned out to be.
@@ -34,6 +39,8 @@ struct Tally {
   std::array<std::array<int, 5>, 4> confusion{};  // [true][answer], answer 4 undecided
   std::vector<double> ms, libraryMs, calls;
   std::map<std::string, TryTally> tries;  // by the try that decided
+  pgorient_host::ReadingCost cost;
+  double totalMs = 0, settlingMs = 0, layoutMs = 0, retryMs = 0;
 
   void Add(int trueCode, const MethodAnswer& answer);
   double Accuracy() const { return pages == 0 ? 0 : static_cast<double>(right) / pages; }
@@ -65,6 +72,7 @@ class EvalReport {
  private:
   std::string Table(const std::string& title, const std::vector<Tally>& tallies) const;
   std::string TryTable() const;
+  std::string TimeSplit() const;
   std::string WrongPages() const;
   std::string Targets() const;
   int PeerIndex() const;

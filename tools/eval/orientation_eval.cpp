@@ -204,6 +204,14 @@ MethodAnswer AnswerFromJson(const nlohmann::json& json) {
   answer.calls = json.value("calls", -1);
   answer.libraryMs = json.value("library_ms", -1.0);
   answer.decidedBy = json.value("decided_by", std::string());
+  answer.cost.readings = json.value("readings", 0);
+  answer.cost.ms = json.value("read_ms", 0.0);
+  answer.cost.pixels = json.value("read_pixels", 0.0);
+  answer.cost.pixelsSquared = json.value("read_pixels2", 0.0);
+  answer.cost.pixelMs = json.value("read_pixel_ms", 0.0);
+  answer.settlingMs = json.value("settling_ms", 0.0);
+  answer.layoutMs = json.value("layout_ms", 0.0);
+  answer.retryMs = json.value("retry_ms", 0.0);
   answer.error = json.value("error", std::string());
   return answer;
 }
