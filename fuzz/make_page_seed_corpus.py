@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Writes the seed corpus of the page reading fuzzer: a small file of every
 format and depth the tool reads (PNG, TIFF, PBM/PGM/PPM, JPEG, WebP; palette,
-alpha, 16 bits, several pages), files cut short or looped, and headers that
-declare more pixels than the limit or than their file holds.
+alpha, 16 bits, several pages; PDFs of one image, of vector marks and turned),
+files cut short or looped, and headers that declare more pixels than the
+limit or than their file holds.
 
 A seed is the file followed by the fuzzer's one parameter byte (read from the
 end, as FuzzedDataProvider reads integers): limit 14, pages of up to 2^20
@@ -102,6 +103,64 @@ def big_tiff():
     return bytes(out + struct.pack("<Q", 0))
 
 
+def pdf(pages):
+    """A PDF of pages given as (width, height, content, image, rotate) in
+    points, image an (image dictionary entries, data) pair drawn as /Im0 or
+    None, with its cross-reference table."""
+    objects = [b"<< /Type /Catalog /Pages 2 0 R >>", None]
+    kids = []
+    for width, height, content, image, rotate in pages:
+        resources = b"<< >>"
+        if image is not None:
+            entries, data = image
+            objects.append(b"<< /Type /XObject /Subtype /Image %s /Length %d >>\nstream\n%s\nendstream"
+                           % (entries, len(data), data))
+            resources = b"<< /XObject << /Im0 %d 0 R >> >>" % len(objects)
+        objects.append(b"<< /Length %d >>\nstream\n%s\nendstream" % (len(content), content))
+        contents = len(objects)
+        objects.append(b"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 %d %d] /Rotate %d "
+                       b"/Resources %s /Contents %d 0 R >>" % (width, height, rotate, resources,
+                                                               contents))
+        kids.append(b"%d 0 R" % len(objects))
+    objects[1] = b"<< /Type /Pages /Kids [%s] /Count %d >>" % (b" ".join(kids), len(kids))
+    out = bytearray(b"%PDF-1.4\n")
+    offsets = []
+    for number, body in enumerate(objects, 1):
+        offsets.append(len(out))
+        out += b"%d 0 obj\n%s\nendobj\n" % (number, body)
+    xref = len(out)
+    out += b"xref\n0 %d\n0000000000 65535 f \n" % (len(objects) + 1)
+    out += b"".join(b"%010d 00000 n \n" % offset for offset in offsets)
+    out += b"trailer\n<< /Size %d /Root 1 0 R >>\nstartxref\n%d\n%%%%EOF\n" % (len(objects) + 1,
+                                                                               xref)
+    return bytes(out)
+
+
+def pdf_seeds(gray, rgb):
+    yield "pdf-image-bilevel-g4", encoded(gray.convert("1"), "PDF", resolution=150)
+    yield "pdf-image-gray-jpeg", encoded(gray, "PDF", resolution=300)
+    image, _ = palette_image(16)
+    yield "pdf-image-palette", encoded(image, "PDF")
+    yield "pdf-pages-mixed", encoded(gray, "PDF", save_all=True, append_images=[rgb])
+    samples = bytes(((x * 37 + y * 11) * 5) % 256 for y in range(HEIGHT) for x in range(WIDTH))
+    gray_image = (b"/Width %d /Height %d /ColorSpace /DeviceGray /BitsPerComponent 8" %
+                  (WIDTH, HEIGHT), samples)
+    flate_image = (gray_image[0] + b" /Filter /FlateDecode", zlib.compress(samples))
+    yield "pdf-image-turned", pdf([(48, 32, b"q 0 -24 16 0 4 28 cm /Im0 Do Q", gray_image, 90),
+                                   (48, 32, b"q 24 0 0 16 4 4 cm /Im0 Do Q", flate_image, 270)])
+    yield "pdf-vector", pdf([(40, 30, b"0 0 0 rg 4 4 10 20 re f BT /F1 8 Tf 5 5 Td (x) Tj ET",
+                              None, 0)])
+    yield "pdf-image-and-marks", pdf([(48, 32, b"q 24 0 0 16 4 4 cm /Im0 Do Q 0 g 1 1 3 3 re f",
+                                       flate_image, 0)])
+    yield "pdf-image-bomb", pdf([(48, 32, b"q 24 0 0 16 4 4 cm /Im0 Do Q",
+                                  (b"/Width 100000 /Height 100000 /ColorSpace /DeviceGray "
+                                   b"/BitsPerComponent 8 /Filter /FlateDecode",
+                                   zlib.compress(bytes(4096))), 0)])
+    yield "pdf-page-bomb", pdf([(14400, 14400, b"0 0 0 rg 4 4 10 20 re f", None, 0)])
+    whole = pdf([(40, 30, b"0 0 0 rg 4 4 10 20 re f", None, 0)] * 3)
+    yield "pdf-cut-short", whole[:len(whole) * 2 // 3]
+
+
 def seeds():
     gray = pattern("L")
     rgb = pattern("RGB")
@@ -164,6 +223,7 @@ def seeds():
     yield "tiff-unknown-compression", tiff([(8, 8), (8, 8)], compression=12345)[0]
     bomb, _ = tiff([(8, 8), (20000, 20000, False)])
     yield "tiff-bomb-page", bomb
+    yield from pdf_seeds(gray, rgb)
     yield "not-an-image", b"hello, world\n"
 
 

@@ -69,13 +69,6 @@ const char* FormatName(int format) {
   }
 }
 
-SourcePage Failed(std::string error, int format) {
-  SourcePage page;
-  page.error = std::move(error);
-  page.format = format;
-  return page;
-}
-
 class SingleImageFile : public PageFile {
  public:
   SingleImageFile(std::vector<uint8_t> bytes, const std::string& name, int format,
@@ -90,14 +83,14 @@ class SingleImageFile : public PageFile {
     l_int32 format = 0, colormap = 0;
     if (pixReadHeaderMem(bytes_.data(), bytes_.size(), &format, &header.width, &header.height,
                          &header.bitsPerSample, &header.samplesPerPixel, &colormap) != 0)
-      return Failed(
+      return FailedPage(
           name_ + " cannot be decoded: its " + FormatName(format_) + " header is damaged.",
           format_);
     header.format = format_;
     header.asciiPnm =
         format_ == IFF_PNM && bytes_.size() > 1 && bytes_[1] >= '1' && bytes_[1] <= '3';
     const std::string refused = CheckPageHeader(header, bytes_.size(), limits_, name_);
-    if (!refused.empty()) return Failed(refused, format_);
+    if (!refused.empty()) return FailedPage(refused, format_);
     // Leptonica keeps 16 bits only for gray; it cannot read 16-bit colour so.
     if (format_ == IFF_PNG)
       l_pngSetReadStrip16To8(header.bitsPerSample == 16 && header.samplesPerPixel == 1 ? 0 : 1);
@@ -141,13 +134,20 @@ std::unique_ptr<PageFile> OpenPageBytes(std::vector<uint8_t> bytes, const std::s
   throw InputError(name + " is not an image pgorient reads (" + kReadFormats + ").");
 }
 
+SourcePage FailedPage(std::string error, int format) {
+  SourcePage page;
+  page.error = std::move(error);
+  page.format = format;
+  return page;
+}
+
 SourcePage PageFromPix(PixPtr pix, int format, const std::string& subject,
                        const ReadLimits& limits) {
   if (!pix)
-    return Failed(subject + " cannot be decoded: its data is damaged or cut short.", format);
+    return FailedPage(subject + " cannot be decoded: its data is damaged or cut short.", format);
   std::string refused =
       CheckPixelCount(pixGetWidth(pix.get()), pixGetHeight(pix.get()), limits, subject);
-  if (!refused.empty()) return Failed(std::move(refused), format);
+  if (!refused.empty()) return FailedPage(std::move(refused), format);
   SourcePage page;
   page.format = format;
   page.xDpi = std::max(0, static_cast<int>(pixGetXRes(pix.get())));

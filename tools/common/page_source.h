@@ -48,6 +48,9 @@ std::unique_ptr<PageFile> OpenPages(const std::string& path, const ReadLimits& l
 std::unique_ptr<PageFile> OpenPageBytes(std::vector<uint8_t> bytes, const std::string& name,
                                         const ReadLimits& limits);
 
+// A page that cannot be read: its one sentence and the file's format.
+SourcePage FailedPage(std::string error, int format);
+
 // A page as a decoder gave it (null when it failed), checked once more
 // against the limit, with the resolution it stores. subject names the page
 // in the error.

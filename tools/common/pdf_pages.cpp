@@ -46,10 +46,14 @@ PixPtr FromImage(QPDFPageObjectHelper& page, const PageDrawing& drawing) {
   return pix;
 }
 
+std::string Damaged(const std::string& subject) {
+  return subject + " cannot be read: the objects it is made of are damaged.";
+}
+
 // The size an image declares; 0 by 0 for one too damaged to say.
-PdfImageSize DeclaredSize(const PlacedImage& placed) {
+PdfImageSize DeclaredSize(QPDFObjectHandle image) {
   try {
-    return DecodedSize(placed.image);
+    return DecodedSize(image);
   } catch (const std::exception&) {
     return {};
   }
@@ -60,7 +64,7 @@ PdfImageSize DeclaredSize(const PlacedImage& placed) {
 int RenderDpi(const PageDrawing& drawing) {
   double finest = 0;
   for (const PlacedImage& placed : drawing.images) {
-    const PdfImageSize size = DeclaredSize(placed);
+    const PdfImageSize size = DeclaredSize(placed.image);
     const PlacedResolution own = ResolutionOf(
         placed.placement, static_cast<int>(std::clamp<int64_t>(size.width, 0, INT32_MAX)),
         static_cast<int>(std::clamp<int64_t>(size.height, 0, INT32_MAX)));
@@ -84,6 +88,9 @@ class PdfFile : public PageFile {
         throw InputError(name_ + " is protected by a password, which pgorient does not take.");
       throw InputError("Cannot read the PDF file " + name_ + " (" + error.getMessageDetail() +
                        ").");
+    } catch (const std::exception& error) {
+      // qpdf throws the standard exceptions too, a number out of range for one.
+      throw InputError("Cannot read the PDF file " + name_ + " (" + error.what() + ").");
     }
     if (pages_.empty()) throw InputError(name_ + " has no pages.");
   }
@@ -96,31 +103,27 @@ class PdfFile : public PageFile {
     try {
       return Read(index, subject);
     } catch (const InputError& error) {
-      return Failed(error.what());
+      return FailedPage(error.what(), IFF_LPDF);
     } catch (const std::exception&) {
-      return Failed(subject + " cannot be read: the objects it is made of are damaged.");
+      return FailedPage(Damaged(subject), IFF_LPDF);
     }
   }
 
  private:
-  static SourcePage Failed(std::string error) {
-    SourcePage page;
-    page.error = std::move(error);
-    page.format = IFF_LPDF;
-    return page;
-  }
-
   // Throws InputError, or what qpdf throws for damage it cannot repair.
   SourcePage Read(size_t index, const std::string& subject) const {
     QPDFPageObjectHelper& page = pages_[index];
-    const PageDrawing drawing = ScanPageDrawing(page);
-    // Rendering decodes every image too, so each is held to the limit.
-    for (const PlacedImage& placed : drawing.images) {
-      const PdfImageSize size = DeclaredSize(placed);
+    // poppler may still make something of a page qpdf cannot read, but not
+    // within limits the tool could check.
+    if (!page.getObjectHandle().isDictionary()) return FailedPage(Damaged(subject), IFF_LPDF);
+    // Rendering decodes the images too, so every one is held to the limit.
+    for (QPDFObjectHandle image : ReachableImages(page)) {
+      const PdfImageSize size = DeclaredSize(image);
       if (size.width < 1 || size.height < 1) continue;  // never decoded
       std::string refused = CheckPixelCount(size.width, size.height, limits_, subject);
-      if (!refused.empty()) return Failed(std::move(refused));
+      if (!refused.empty()) return FailedPage(std::move(refused), IFF_LPDF);
     }
+    const PageDrawing drawing = ScanPageDrawing(page);
     PixPtr pix;
     try {
       pix = FromImage(page, drawing);
@@ -131,7 +134,7 @@ class PdfFile : public PageFile {
       const int dpi = RenderDpi(drawing);
       const PdfRenderer::Size size = Renderer().SizeAt(static_cast<int>(index), dpi);
       std::string refused = CheckPixelCount(size.width, size.height, limits_, subject);
-      if (!refused.empty()) return Failed(std::move(refused));
+      if (!refused.empty()) return FailedPage(std::move(refused), IFF_LPDF);
       pix = Renderer().Render(static_cast<int>(index), dpi);
     }
     return PageFromPix(std::move(pix), IFF_LPDF, subject, limits_);

@@ -25,7 +25,7 @@ class TiffFile : public PageFile {
   }
 
   SourcePage Page(size_t index) const override {
-    if (index >= chain_.pages()) return Failed(BrokenChain());
+    if (index >= chain_.pages()) return FailedPage(BrokenChain(), IFF_TIFF);
     const std::string subject = "Page " + std::to_string(index) + " of " + name_;
     PointHeaderAtPage(bytes_.data(), chain_, index);
     QuietStderr quiet;
@@ -36,21 +36,14 @@ class TiffFile : public PageFile {
     if (readHeaderMemTiff(bytes_.data(), bytes_.size(), 0, &header.width, &header.height,
                           &header.bitsPerSample, &header.samplesPerPixel, &resolution, &colormap,
                           &compression) != 0)
-      return Failed(subject + " cannot be decoded: its TIFF directory is damaged.");
+      return FailedPage(subject + " cannot be decoded: its TIFF directory is damaged.", IFF_TIFF);
     const std::string refused = CheckPageHeader(header, bytes_.size(), limits_, subject);
-    if (!refused.empty()) return Failed(refused);
+    if (!refused.empty()) return FailedPage(refused, IFF_TIFF);
     return PageFromPix(PixPtr(pixReadMemTiff(bytes_.data(), bytes_.size(), 0)), IFF_TIFF, subject,
                        limits_);
   }
 
  private:
-  SourcePage Failed(std::string error) const {
-    SourcePage page;
-    page.error = std::move(error);
-    page.format = IFF_TIFF;
-    return page;
-  }
-
   std::string BrokenChain() const {
     const size_t pages = chain_.pages();
     const std::string last = pages == 0 ? "" : std::to_string(pages - 1);

@@ -200,9 +200,10 @@ TEST(PdfPagesTest, RendersPagesWithoutImagesAt300DpiAsDisplayed) {
 }
 
 // The limit holds before anything is decoded or rendered: an image by the
-// size it declares, whether it is the page or one mark of it, and a page to
-// render by its size at the resolution it would get. Each page is refused on
-// its own; the small one is read.
+// size it declares, whether it is the page, one mark of it or only in its
+// resources (where damaged content may still reach it), and a page to render
+// by its size at the resolution it would get. Each page is refused on its
+// own; the small one is read.
 TEST(PdfPagesTest, RefusesPagesOverThePixelLimitAndReadsTheRest) {
   QPDF pdf;
   pdf.emptyPDF();
@@ -211,15 +212,16 @@ TEST(PdfPagesTest, RefusesPagesOverThePixelLimitAndReadsTheRest) {
                      {{200, 150, "q 61 0 0 37 20 30 cm /Im0 Do Q", image, 0},
                       {200, 150, "q 6 0 0 4 20 30 cm /Im0 Do Q 0 0 0 rg 1 1 5 5 re f", image, 0},
                       {200, 150, "0 0 0 rg 10 100 20 30 re f", {}, 90},
-                      {6, 4, "0 0 0 rg 1 1 2 2 re f", {}, 0}});
+                      {6, 4, "0 0 0 rg 1 1 2 2 re f", {}, 0},
+                      {6, 4, "0 0 0 rg 1 1 2 2 re f", image, 0}});
   pgorient_tools::ReadLimits limits;
   limits.maxPixels = 2000;
   const std::unique_ptr<pgorient_tools::PageFile> pages =
       pgorient_tools::OpenPages(file.path(), limits);
-  ASSERT_EQ(pages->PageCount(), 4u);
+  ASSERT_EQ(pages->PageCount(), 5u);
   const char* const says[] = {"is 61 x 37 pixels, more than the 2000",
                               "is 61 x 37 pixels, more than the 2000", "more than the 2000",
-                              nullptr};
+                              nullptr, "is 61 x 37 pixels, more than the 2000"};
   for (size_t i = 0; i < std::size(says); ++i) {
     const pgorient_tools::SourcePage page = pages->Page(i);
     if (says[i] == nullptr) {
