@@ -27,10 +27,6 @@ constexpr double kInkShareOfEm = 0.93;
 // Estimates are kept to the range in which pages are scanned or shown.
 constexpr int kLeastEstimate = 40;
 constexpr int kMostEstimate = 2400;
-// Stored values outside this range are aspect ratios or junk, not a
-// resolution: they count as missing.
-constexpr int kLeastStored = 50;
-constexpr int kMostStored = 4800;
 // A stored screen value agrees with the text when the estimate is within
 // this factor of it: so close to the truth are 99 estimates in 100 on pages
 // of running text, 95 on thresholded photos and tables of figures too.
@@ -298,8 +294,6 @@ std::optional<Peak> MeasureLines(Pix* pix, Pix* turned, int reach, int longest) 
   return FindPeak(tally.counts);
 }
 
-bool Plausible(int dpi) { return dpi >= kLeastStored && dpi <= kMostStored; }
-
 bool Agrees(int estimate, int stored) {
   const double ratio = static_cast<double>(estimate) / stored;
   return ratio <= kScreenAgreement && ratio >= 1 / kScreenAgreement;
@@ -363,8 +357,10 @@ const char* ResolutionSourceName(ResolutionSource source) {
   return "assumed";
 }
 
+bool IsUsableResolution(int dpi) { return dpi >= kLeastUsableDpi && dpi <= kMostUsableDpi; }
+
 PageResolution DecidePageResolution(const Pix* page, int storedXDpi, int storedYDpi) {
-  const bool stored = Plausible(storedXDpi) && Plausible(storedYDpi);
+  const bool stored = IsUsableResolution(storedXDpi) && IsUsableResolution(storedYDpi);
   const PageResolution fromFile{storedXDpi, storedYDpi, ResolutionSource::kFile};
   const bool screen = IsScreenResolution(storedXDpi) || IsScreenResolution(storedYDpi);
   if (stored && !screen) return fromFile;

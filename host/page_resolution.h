@@ -20,6 +20,12 @@ const char* ResolutionSourceName(ResolutionSource source);
 // taken to have.
 constexpr int kAssumedDpi = 300;
 
+// The resolutions a page can have. A stored value outside them is an aspect
+// ratio or junk: it counts as none.
+constexpr int kLeastUsableDpi = 50;
+constexpr int kMostUsableDpi = 4800;
+bool IsUsableResolution(int dpi);
+
 struct PageResolution {
   int xDpi = kAssumedDpi;
   int yDpi = kAssumedDpi;
@@ -41,8 +47,8 @@ bool IsScreenResolution(int dpi);
 int EstimateTextResolution(const Pix* page);
 
 // The resolution to give the library for page, whose file stores storedXDpi
-// by storedYDpi (0 when it stores none; values under 50 or over 4800 count
-// as none). A stored value other than a screen value is kept without
+// by storedYDpi (0 when it stores none; a value IsUsableResolution refuses
+// counts as none). A stored value other than a screen value is kept without
 // reading the page. A screen value is kept when the page's text agrees with
 // it within a quarter, or has too little text to tell; otherwise, and when
 // nothing is stored, the estimate is used, or 300 for a page without text

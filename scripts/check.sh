@@ -179,9 +179,10 @@ stage_memcheck() {
     [memcheck-driver]="$dir/tests/driver/driver_test"
     [memcheck-replay-auto-orient]="$dir/fuzz/auto_orient_replay $repo/fuzz/corpus/auto_orient $repo/fuzz/regressions/auto_orient"
     [memcheck-replay-rotate]="$dir/fuzz/rotate_orient_image_replay $repo/fuzz/corpus/rotate_orient_image $repo/fuzz/regressions/rotate_orient_image"
+    [memcheck-replay-page-reading]="$dir/fuzz/page_reading_replay $repo/fuzz/corpus/page_reading $repo/fuzz/regressions/page_reading"
   )
   for name in memcheck-api memcheck-api-threads memcheck-driver memcheck-replay-auto-orient \
-    memcheck-replay-rotate; do
+    memcheck-replay-rotate memcheck-replay-page-reading; do
     # shellcheck disable=SC2086  # the commands split into their words
     run_logged "$name" "${memcheck[@]}" ${runs[$name]}
     count_check $? || status=1

@@ -7,7 +7,7 @@
 # once the fault is mended.
 # Usage: scripts/fuzz.sh [SECONDS] [FUZZER...]
 #   SECONDS  per fuzzer, default $FUZZ_SECONDS or 60
-#   FUZZER   auto_orient, rotate_orient_image (default: both)
+#   FUZZER   auto_orient, rotate_orient_image, page_reading (default: all three)
 # FUZZ_JOBS runs that many fuzzing processes per fuzzer (default 1).
 # PGORIENT_BUILD_ROOT puts the build tree elsewhere than out/.
 set -uo pipefail
@@ -18,7 +18,7 @@ build=$build_root/fuzz
 seconds=${1:-${FUZZ_SECONDS:-60}}
 shift $(($# > 0 ? 1 : 0))
 fuzzers=("$@")
-[[ ${#fuzzers[@]} -gt 0 ]] || fuzzers=(auto_orient rotate_orient_image)
+[[ ${#fuzzers[@]} -gt 0 ]] || fuzzers=(auto_orient rotate_orient_image page_reading)
 jobs=${FUZZ_JOBS:-1}
 
 if ! [[ $seconds =~ ^[0-9]+$ && $seconds -gt 0 ]]; then
@@ -36,6 +36,9 @@ fi
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:strict_string_checks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+# What third-party libraries keep for the life of the process (fontconfig,
+# which poppler asks for a PDF page's fonts) is no finding.
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$repo/scripts/lsan-suppressions.txt}
 
 overall=0
 for fuzzer in "${fuzzers[@]}"; do
@@ -57,6 +60,9 @@ for fuzzer in "${fuzzers[@]}"; do
   done
   options=(-max_total_time="$seconds" -timeout=25 -rss_limit_mb=2560 -print_final_stats=1
     -artifact_prefix="$artifacts/")
+  # Page reading refuses pages over 2^20 pixels; a block far beyond that is a
+  # size taken from a header unchecked.
+  [[ $fuzzer == page_reading ]] && options+=(-malloc_limit_mb=256)
   [[ $jobs -gt 1 ]] && options+=(-fork="$jobs")
   "$binary" "${options[@]}" "${inputs[@]}" >"$log" 2>&1
   status=$?

@@ -133,6 +133,7 @@ TEST(PageResolution, KeepsTheStoredValueUnlessItIsMissingOrAScreensThatDisagrees
       {"a screen value the text bears out", shown72.get(), 72, 72, ResolutionSource::kFile, 72, 72},
       {"no value", page.get(), 0, 0, ResolutionSource::kEstimated, 270, 330},
       {"a junk value", shown72.get(), 1, 1, ResolutionSource::kEstimated, 61, 83},
+      {"one value past the range", page.get(), 100000, 300, ResolutionSource::kEstimated, 270, 330},
       {"no value and no text", blank.get(), 0, 0, ResolutionSource::kAssumed, 300, 300},
       {"a screen value and no text", blank.get(), 96, 96, ResolutionSource::kFile, 96, 96},
   };
@@ -144,6 +145,11 @@ TEST(PageResolution, KeepsTheStoredValueUnlessItIsMissingOrAScreensThatDisagrees
       EXPECT_LE(dpi, c.most) << c.what;
     }
   }
+}
+
+TEST(PageResolution, TakesOnlyValuesWithinTheRange) {
+  for (int dpi : {50, 72, 300, 4800}) EXPECT_TRUE(IsUsableResolution(dpi)) << dpi;
+  for (int dpi : {-300, 0, 1, 49, 4801, 100000}) EXPECT_FALSE(IsUsableResolution(dpi)) << dpi;
 }
 
 TEST(PageResolution, TellsScreenValuesFromScannerValues) {

@@ -1,5 +1,5 @@
-// Temporary file, write, flush to disk, then rename (or link, which never
-// replaces an existing file) into place.
+// Checks of the output path, then a temporary file, write, flush to disk,
+// then rename (or link, which never replaces an existing file) into place.
 #include "atomic_output.h"
 
 #include <fcntl.h>
@@ -11,10 +11,13 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <functional>
+
+#include "quiet_stderr.h"
 
 namespace pgorient_tools {
 namespace {
+
+using pgorient_host::PixPtr;
 
 std::string LowerExtension(const std::string& path) {
   const size_t dot = path.find_last_of('.');
@@ -26,6 +29,12 @@ std::string LowerExtension(const std::string& path) {
   return ext;
 }
 
+std::string FolderOf(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
 bool IsTiffFormat(int format) { return format == IFF_TIFF_G4 || format == IFF_TIFF_ZIP; }
 
 // The file format for one page: 1-bit TIFF pages are G4, others deflated.
@@ -34,38 +43,38 @@ int PageFormat(int format, Pix* page) {
   return format;
 }
 
-// Removes the temporary file unless it was handed over.
-class TemporaryFile {
- public:
-  explicit TemporaryFile(const std::string& target) : path_(target + ".tmpXXXXXX") {
-    const int fd = mkstemp(path_.data());
-    if (fd < 0)
-      throw std::runtime_error("Cannot create a temporary file beside " + target + ": " +
-                               std::strerror(errno) + ".");
-    // mkstemp makes the file private; the output gets the usual permissions.
-    const mode_t mask = umask(0);
-    umask(mask);
-    fchmod(fd, 0666 & ~mask);
-    close(fd);
-  }
-  ~TemporaryFile() {
-    if (!path_.empty()) unlink(path_.c_str());
-  }
-  TemporaryFile(const TemporaryFile&) = delete;
-  TemporaryFile& operator=(const TemporaryFile&) = delete;
+// JPEG holds 8-bit gray and 24-bit colour only: a palette becomes its
+// colours, other depths 8 bits, and a transparent page is laid over white.
+PixPtr ForJpeg(Pix* page) {
+  PixPtr out(pixGetColormap(page) != nullptr ? pixRemoveColormap(page, REMOVE_CMAP_BASED_ON_SRC)
+                                             : pixClone(page));
+  if (out && pixGetDepth(out.get()) == 32 && pixGetSpp(out.get()) == 4)
+    out.reset(pixAlphaBlendUniform(out.get(), 0xffffff00));
+  if (out && pixGetDepth(out.get()) != 8 && pixGetDepth(out.get()) != 32)
+    out.reset(pixConvertTo8(out.get(), 0));
+  return out;
+}
 
-  const std::string& path() const { return path_; }
-  void Release() { path_.clear(); }
-
- private:
-  std::string path_;
-};
-
-void SyncFile(const std::string& path) {
-  const int fd = open(path.c_str(), O_RDONLY);
+void SyncFile(const char* path) {
+  const int fd = open(path, O_RDONLY);
   if (fd < 0) return;
   fsync(fd);
   close(fd);
+}
+
+bool SameFile(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+std::string ExistsSentence(const std::string& path) {
+  return path + " exists; use --force to replace it.";
+}
+
+// The path once CheckOutput allows it, so that no temporary file is made first.
+const std::string& Checked(const std::string& path, size_t pages,
+                           const OutputPermission& permission) {
+  CheckOutput(path, pages, permission);
+  return path;
 }
 
 }  // namespace
@@ -82,70 +91,88 @@ int OutputFormatFor(const std::string& path) {
                    "; end its name in .png, .tif, .pbm, .pgm, .ppm or .jpg.");
 }
 
-void CheckOutputFree(const std::string& path, bool force) {
+void CheckOutputPlace(const std::string& path, const OutputPermission& permission) {
+  const std::string folder = FolderOf(path);
   struct stat info {};
-  if (!force && stat(path.c_str(), &info) == 0)
-    throw InputError(path + " exists; use --force to replace it.");
-}
-
-void CheckNotInput(const std::string& input, const std::string& output) {
-  struct stat in {
-  }, out{};
-  if (stat(input.c_str(), &in) == 0 && stat(output.c_str(), &out) == 0 && in.st_dev == out.st_dev &&
-      in.st_ino == out.st_ino)
-    throw InputError(output + " is the input file; write the result to another file.");
-}
-
-void WriteAtomically(const std::string& path, bool force,
-                     const std::function<void(const std::string&)>& write) {
-  CheckOutputFree(path, force);
-  TemporaryFile temporary(path);
-  write(temporary.path());
-  SyncFile(temporary.path());
-  if (force) {
-    if (rename(temporary.path().c_str(), path.c_str()) != 0)
-      throw std::runtime_error("Cannot write " + path + ": " + std::strerror(errno) + ".");
-  } else {
-    // link() fails instead of replacing a file that appeared meanwhile.
-    if (link(temporary.path().c_str(), path.c_str()) != 0) {
-      if (errno == EPERM || errno == EOPNOTSUPP) {  // a file system without hard links
-        CheckOutputFree(path, false);
-        if (rename(temporary.path().c_str(), path.c_str()) == 0) {
-          temporary.Release();
-          return;
-        }
-      }
-      if (errno == EEXIST) throw InputError(path + " exists; use --force to replace it.");
-      throw std::runtime_error("Cannot write " + path + ": " + std::strerror(errno) + ".");
-    }
+  if (stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
+    throw InputError("Cannot write " + path + ": there is no folder " + folder + ".");
+  if (access(folder.c_str(), W_OK) != 0)
+    throw InputError("Cannot write " + path + ": the folder " + folder + " is not writable.");
+  if (stat(path.c_str(), &info) != 0) return;
+  for (const std::string& input : permission.inputs) {
+    struct stat inputInfo {};
+    if (stat(input.c_str(), &inputInfo) == 0 && SameFile(info, inputInfo))
+      throw InputError(path + " is an input of this run; pgorient never writes over an input.");
   }
-  // After a rename the temporary name is gone; after a link it is removed.
-  if (force) temporary.Release();
+  if (!permission.force) throw InputError(ExistsSentence(path));
 }
 
-void WritePagesAtomically(const std::vector<Pix*>& pages, const std::string& path, bool force) {
+void CheckOutput(const std::string& path, size_t pages, const OutputPermission& permission) {
   const int format = OutputFormatFor(path);
-  if (pages.empty()) throw std::runtime_error("There is no page to write to " + path + ".");
-  if (pages.size() > 1 && !IsTiffFormat(format))
-    throw InputError("The input has " + std::to_string(pages.size()) +
+  if (pages > 1 && !IsTiffFormat(format))
+    throw InputError("The input has " + std::to_string(pages) +
                      " pages; only a TIFF output (.tif) holds them all.");
-  WriteAtomically(path, force, [&](const std::string& temporary) {
-    for (size_t i = 0; i < pages.size(); ++i) {
-      Pix* page = pages[i];
-      l_int32 failed = 1;
-      if (IsTiffFormat(format)) {
-        failed =
-            pixWriteTiff(temporary.c_str(), page, PageFormat(format, page), i == 0 ? "w" : "a");
-      } else if (format == IFF_JFIF_JPEG && pixGetDepth(page) == 1) {
-        // JPEG holds no 1-bit pages; write them as 8-bit gray.
-        pgorient_host::PixPtr gray(pixConvertTo8(page, 0));
-        failed = gray ? pixWrite(temporary.c_str(), gray.get(), format) : 1;
-      } else {
-        failed = pixWrite(temporary.c_str(), page, format);
-      }
-      if (failed != 0) throw std::runtime_error("Cannot write " + path + ".");
-    }
-  });
+  CheckOutputPlace(path, permission);
+}
+
+OutputFile::OutputFile(const std::string& path, const OutputPermission& permission)
+    : path_(path), permission_(permission) {
+  CheckOutputPlace(path, permission);
+  temporary_ = std::make_unique<TemporaryFile>(path);
+}
+
+void OutputFile::Commit() {
+  const char* temporary = temporary_->path();
+  SyncFile(temporary);
+  // What was checked before the work may have changed during it.
+  CheckOutputPlace(path_, permission_);
+  if (permission_.force) {
+    if (rename(temporary, path_.c_str()) != 0)
+      throw std::runtime_error("Cannot write " + path_ + ": " + std::strerror(errno) + ".");
+    temporary_->Release();
+    return;
+  }
+  // link() fails instead of replacing a file that appeared meanwhile; the
+  // temporary name then goes.
+  if (link(temporary, path_.c_str()) == 0) {
+    temporary_.reset();
+    return;
+  }
+  if (errno == EEXIST) throw InputError(ExistsSentence(path_));
+  if (errno != EPERM && errno != EOPNOTSUPP)
+    throw std::runtime_error("Cannot write " + path_ + ": " + std::strerror(errno) + ".");
+  // A file system without hard links.
+  if (rename(temporary, path_.c_str()) != 0)
+    throw std::runtime_error("Cannot write " + path_ + ": " + std::strerror(errno) + ".");
+  temporary_->Release();
+}
+
+PageFileWriter::PageFileWriter(const std::string& path, size_t pages,
+                               const OutputPermission& permission)
+    : format_(OutputFormatFor(path)),
+      pages_(pages),
+      file_(Checked(path, pages, permission), permission) {}
+
+void PageFileWriter::Add(Pix* page) {
+  if (added_ == pages_) throw std::logic_error("More pages than the writer was made for.");
+  const char* temporary = file_.temporaryPath();
+  QuietStderr quiet;
+  l_int32 failed = 1;
+  if (IsTiffFormat(format_)) {
+    failed = pixWriteTiff(temporary, page, PageFormat(format_, page), added_ == 0 ? "w" : "a");
+  } else if (format_ == IFF_JFIF_JPEG) {
+    PixPtr jpeg = ForJpeg(page);
+    failed = jpeg ? pixWrite(temporary, jpeg.get(), format_) : 1;
+  } else {
+    failed = pixWrite(temporary, page, format_);
+  }
+  if (failed != 0) throw std::runtime_error("Cannot write " + file_.path() + ".");
+  ++added_;
+}
+
+void PageFileWriter::Commit() {
+  if (added_ == 0) throw std::runtime_error("There is no page to write to " + file_.path() + ".");
+  file_.Commit();
 }
 
 }  // namespace pgorient_tools

@@ -18,11 +18,6 @@ bool IsFolder(const std::string& path) {
   return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-bool Exists(const std::string& path) {
-  struct stat info;
-  return stat(path.c_str(), &info) == 0;
-}
-
 void CollectImages(const std::string& folder, std::vector<std::string>& found) {
   DIR* dir = opendir(folder.c_str());
   if (dir == nullptr) throw InputError("Cannot read the folder " + folder + ".");
@@ -70,8 +65,8 @@ bool IsImageName(const std::string& name) {
   if (dot == std::string::npos) return false;
   std::string ext = name.substr(dot + 1);
   for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  static const char* const kKnown[] = {"png", "tif", "tiff", "pbm",  "pgm",
-                                       "ppm", "pnm", "jpg",  "jpeg", "pdf"};
+  static const char* const kKnown[] = {"png", "tif", "tiff", "pbm",  "pgm", "ppm",
+                                       "pnm", "jpg", "jpeg", "webp", "pdf"};
   for (const char* known : kKnown)
     if (ext == known) return true;
   return false;
@@ -98,8 +93,7 @@ std::vector<std::string> ExpandInputs(const std::vector<std::string>& arguments,
       CollectImages(argument, inputs);
       continue;
     }
-    if (!Exists(argument)) throw InputError("No such file: " + argument + ".");
-    inputs.push_back(argument);
+    inputs.push_back(argument);  // a missing file is reported in its place
   }
   return inputs;
 }

@@ -18,8 +18,9 @@ Shard ParseShard(const std::string& text);
 
 // Every input path in the order given; a folder (only with recursive)
 // gives the image files beneath it in sorted order, a list file @path its
-// lines (blank lines and lines starting with # left out). Throws InputError
-// for a missing path, a folder without recursive, or an unreadable list.
+// lines (blank lines and lines starting with # left out). A missing path is
+// kept, for its reader to report. Throws InputError for a folder without
+// recursive or an unreadable list.
 std::vector<std::string> ExpandInputs(const std::vector<std::string>& arguments, bool recursive);
 
 // The shard's part of inputs: the inputs sorted, duplicates dropped, and

@@ -7,8 +7,6 @@
 #include <optional>
 #include <stdexcept>
 
-#include "atomic_output.h"
-
 namespace pgorient_tools {
 namespace {
 
@@ -288,10 +286,11 @@ PixPtr DrawDebugPicture(Pix* page, const SampleTrace& trace,
 
 void WriteDebugPicture(Pix* page, const SampleTrace& trace,
                        const pgorient_host::PageOutcome& outcome, int32_t thresholdMode,
-                       const std::string& path) {
+                       const std::string& path, const OutputPermission& permission) {
   PixPtr picture = DrawDebugPicture(page, trace, outcome, thresholdMode, 1400);
-  std::vector<Pix*> pages = {picture.get()};
-  WritePagesAtomically(pages, path, true);
+  PageFileWriter writer(path, 1, permission);
+  writer.Add(picture.get());
+  writer.Commit();
 }
 
 }  // namespace pgorient_tools

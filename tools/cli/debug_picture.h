@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "atomic_output.h"
 #include "leptonica_handles.h"
 #include "page_outcome.h"
 #include "sample_trace.h"
@@ -19,10 +20,11 @@ pgorient_host::PixPtr DrawDebugPicture(Pix* page, const SampleTrace& trace,
                                        const pgorient_host::PageOutcome& outcome,
                                        int32_t thresholdMode, int maxSide);
 
-// Draws and writes it as PNG. Throws std::runtime_error.
+// Draws and writes it as PNG where permission allows. Throws
+// std::runtime_error (InputError for what the permission forbids).
 void WriteDebugPicture(Pix* page, const SampleTrace& trace,
                        const pgorient_host::PageOutcome& outcome, int32_t thresholdMode,
-                       const std::string& path);
+                       const std::string& path, const OutputPermission& permission);
 
 }  // namespace pgorient_tools
 

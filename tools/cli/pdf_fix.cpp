@@ -9,7 +9,6 @@
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFWriter.hh>
 
-#include "atomic_output.h"
 #include "page_source.h"
 #include "pdf_placement.h"
 
@@ -24,7 +23,7 @@ void CheckPdfOutputName(const std::string& path) {
 }
 
 void WriteTurnedPdf(const std::string& in, const std::vector<int>& quarterTurns,
-                    const std::string& out, bool force) {
+                    const std::string& out, const OutputPermission& permission) {
   QPDF pdf;
   pdf.setSuppressWarnings(true);
   std::vector<QPDFPageObjectHelper> pages;
@@ -40,13 +39,15 @@ void WriteTurnedPdf(const std::string& in, const std::vector<int>& quarterTurns,
     if (quarterTurns[i] % 4 == 0) continue;
     pages[i].rotatePage((DisplayedRotate(pages[i]) + 90 * quarterTurns[i]) % 360, false);
   }
-  WriteAtomically(out, force, [&](const std::string& temporary) {
-    QPDFWriter writer(pdf, temporary.c_str());
+  OutputFile file(out, permission);
+  {
+    QPDFWriter writer(pdf, file.temporaryPath());
     // Streams go out as they came in: nothing decoded, nothing compressed.
     writer.setDecodeLevel(qpdf_dl_none);
     writer.setCompressStreams(false);
     writer.write();
-  });
+  }
+  file.Commit();
 }
 
 }  // namespace pgorient_tools

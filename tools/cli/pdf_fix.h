@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "atomic_output.h"
+
 namespace pgorient_tools {
 
 // Throws InputError unless path ends in .pdf.
@@ -13,10 +15,10 @@ void CheckPdfOutputName(const std::string& path);
 
 // Writes the PDF in to out with page i turned quarterTurns[i] clockwise,
 // added to the /Rotate it is displayed with; a page with 0 is left exactly
-// as it was. Through WriteAtomically, so out appears whole or not at all.
+// as it was. Through an OutputFile, so out appears whole or not at all.
 // Throws InputError or std::runtime_error.
 void WriteTurnedPdf(const std::string& in, const std::vector<int>& quarterTurns,
-                    const std::string& out, bool force);
+                    const std::string& out, const OutputPermission& permission);
 
 }  // namespace pgorient_tools
 

@@ -15,7 +15,10 @@
 
 #include "atomic_output.h"
 #include "batch_inputs.h"
+#include "debug_image_names.h"
 #include "debug_picture.h"
+#include "file_result.h"
+#include "json_line.h"
 #include "model_set.h"
 #include "orientation_eval.h"
 #include "page_orienter.h"
@@ -32,11 +35,11 @@
 namespace {
 
 using pgorient_host::PixPtr;
+using pgorient_tools::FileResult;
 using pgorient_tools::InputError;
-
-constexpr int kExitDecided = 0;
-constexpr int kExitUndecided = 1;
-constexpr int kExitInputError = 2;
+using pgorient_tools::kExitDecided;
+using pgorient_tools::kExitInputError;
+using pgorient_tools::kExitUndecided;
 
 struct DetectOptions {
   std::string lang = "auto";
@@ -45,8 +48,19 @@ struct DetectOptions {
   std::string tessdata = pgorient_host::DefaultTessdataDir();
   int dpi = 0;
   bool json = false;
+  pgorient_tools::ReadLimits limits;
   std::string debugImage;  // detect only
+  bool force = false;      // detect only: replace existing debug pictures
 };
+
+void AddMaxPixelsOption(CLI::App& command, pgorient_tools::ReadLimits& limits) {
+  command
+      .add_option("--max-pixels", limits.maxPixels,
+                  "refuse a page of more pixels than this, from its header before decoding "
+                  "(an A3 page at 1200 dpi has 278 million)")
+      ->check(CLI::PositiveNumber)
+      ->capture_default_str();
+}
 
 void AddDetectOptions(CLI::App& command, DetectOptions& options) {
   command
@@ -78,14 +92,17 @@ void AddDetectOptions(CLI::App& command, DetectOptions& options) {
   command
       .add_option("--dpi", options.dpi,
                   "resolution to use instead of the file's (by default the file's, unless it has "
-                  "none or a screen value such as 72 or 96 that the page's text belies: then "
-                  "measured from the text, taking body text as 10.5 pt)")
-      ->check(CLI::Range(30, 4800));
+                  "none, one outside this range or a screen value such as 72 or 96 that the "
+                  "page's text belies: then measured from the text, taking body text as 10.5 pt)")
+      ->check(CLI::Range(pgorient_host::kLeastUsableDpi, pgorient_host::kMostUsableDpi));
   command.add_option("--tessdata", options.tessdata, "folder of the Tesseract language data")
       ->capture_default_str();
   command.add_flag("--json", options.json,
                    "one JSON object per page and line: file, page (from 0), orientation (0 to 3), "
-                   "degrees, status, decided, votes, ms, language, dpi");
+                   "degrees, status, decided, decided_by, votes, ms, language, dpi, dpi_source, "
+                   "layout_ms, readings; for a page or file that cannot be read file, page and "
+                   "error; file_hex after file when the name is not UTF-8");
+  AddMaxPixelsOption(command, options.limits);
 }
 
 struct PageReport {
@@ -94,6 +111,7 @@ struct PageReport {
   int dpi = 0;
   std::string dpiSource;  // file, estimated, assumed or option
   pgorient_host::PageOutcome outcome;
+  std::string error;  // the page could not be read: one sentence, no outcome
 };
 
 std::string FormatReport(const PageReport& report, bool json) {
@@ -117,29 +135,31 @@ std::string FormatReport(const PageReport& report, bool json) {
         {"dpi_source", report.dpiSource},
         {"layout_ms", static_cast<double>(static_cast<long>(o.layoutMs * 10 + 0.5)) / 10},
         {"readings", o.readings}};
-    return line.dump() + "\n";
+    return pgorient_tools::JsonLine(line);
   }
-  char text[1024];
-  std::snprintf(
-      text, sizeof text,
-      "%s page %d: orientation %d, turn %d degrees clockwise, status %d%s, votes %d, %.0f ms\n",
-      report.file.c_str(), report.page, o.orientation, degrees, o.status,
-      o.decided ? "" : " (not decided)", o.samples, o.ms);
-  return text;
+  char text[256];
+  if (o.decided)
+    std::snprintf(text, sizeof text,
+                  ": orientation %d, turn %d degrees clockwise, status %d, votes %d, %.0f ms\n",
+                  o.orientation, degrees, o.status, o.samples, o.ms);
+  else
+    std::snprintf(text, sizeof text, ": undecided, status %d, votes %d, %.0f ms\n", o.status,
+                  o.samples, o.ms);
+  return report.file + " page " + std::to_string(report.page) + text;
+}
+
+// The line of a page or file that cannot be read, with --json; page -1 for
+// the whole file.
+std::string ErrorJsonLine(const std::string& file, int page, const std::string& error) {
+  nlohmann::ordered_json line = {{"file", file}};
+  if (page >= 0) line["page"] = page;
+  line["error"] = error;
+  return pgorient_tools::JsonLine(line);
 }
 
 void PrintReport(const PageReport& report, bool json) {
   std::fputs(FormatReport(report, json).c_str(), stdout);
   std::fflush(stdout);
-}
-
-// The debug picture's name for a page: OUT.png for the first page of a
-// file, OUT-pageN.png for the others.
-std::string DebugImagePath(const std::string& out, size_t page) {
-  if (page == 0) return out;
-  const size_t dot = out.find_last_of('.');
-  const std::string stem = dot == std::string::npos ? out : out.substr(0, dot);
-  return stem + "-page" + std::to_string(page) + ".png";
 }
 
 // Reads, thresholds and orients every page of one file.
@@ -157,24 +177,34 @@ class Detector {
     }
   }
 
-  // The reports of the file's pages; the pages themselves in pages when
-  // it is given. Throws InputError.
-  std::vector<PageReport> Detect(const std::string& file,
-                                 std::vector<pgorient_tools::SourcePage>* pages) {
-    std::vector<pgorient_tools::SourcePage> read = pgorient_tools::ReadPages(file);
+  // The reports of the file's pages in order; a page that cannot be read
+  // gets its error instead. Throws InputError.
+  std::vector<PageReport> Detect(const std::string& file, const pgorient_tools::PageFile& pages) {
+    const pgorient_tools::OutputPermission debugPermission{options_.force, {file}};
+    if (!options_.debugImage.empty())
+      pgorient_tools::CheckDebugImages(options_.debugImage, pages.PageCount(), debugPermission);
     std::vector<PageReport> reports;
     bool guessed = false;
-    for (size_t i = 0; i < read.size(); ++i) {
-      pgorient_tools::SourcePage& page = read[i];
-      PixPtr binary = pgorient_tools::BinarizePage(page.pixels.get());
+    int refusedDpi = 0;
+    for (size_t i = 0; i < pages.PageCount(); ++i) {
       PageReport report;
       report.file = file;
       report.page = static_cast<int>(i);
+      const pgorient_tools::SourcePage page = pages.Page(i);
+      if (!page.error.empty()) {
+        report.error = page.error;
+        reports.push_back(report);
+        continue;
+      }
+      PixPtr binary = pgorient_tools::BinarizePage(page.pixels.get());
       if (options_.dpi > 0) {
         report.dpi = options_.dpi;
         report.dpiSource = "option";
         pixSetResolution(binary.get(), options_.dpi, options_.dpi);
       } else {
+        for (const int stored : {page.xDpi, page.yDpi})
+          if (refusedDpi == 0 && stored > 0 && !pgorient_host::IsUsableResolution(stored))
+            refusedDpi = stored;
         const pgorient_host::PageResolution resolution =
             pgorient_host::DecidePageResolution(binary.get(), page.xDpi, page.yDpi);
         report.dpi = resolution.yDpi;
@@ -187,17 +217,22 @@ class Detector {
       if (!options_.debugImage.empty()) settings.observer = &trace;
       report.outcome = pgorient_host::OrientPage(models_, binary.get(), settings);
       if (!options_.debugImage.empty())
-        pgorient_tools::WriteDebugPicture(binary.get(), trace, report.outcome,
-                                          settings.thresholdMode,
-                                          DebugImagePath(options_.debugImage, i));
+        pgorient_tools::WriteDebugPicture(
+            binary.get(), trace, report.outcome, settings.thresholdMode,
+            pgorient_tools::DebugImagePath(options_.debugImage, i), debugPermission);
       reports.push_back(report);
     }
+    if (refusedDpi > 0)
+      std::fprintf(stderr,
+                   "pgorient: %s stores a resolution of %d dpi, outside %d to %d, which counts "
+                   "as none (set it with --dpi).\n",
+                   file.c_str(), refusedDpi, pgorient_host::kLeastUsableDpi,
+                   pgorient_host::kMostUsableDpi);
     if (guessed)
       std::fprintf(stderr,
                    "pgorient: %s has no usable resolution and too little text to measure one; "
                    "assuming %d dpi (set it with --dpi).\n",
                    file.c_str(), pgorient_host::kAssumedDpi);
-    if (pages != nullptr) *pages = std::move(read);
     return reports;
   }
 
@@ -213,24 +248,37 @@ struct BatchOptions {
   std::string shard;
 };
 
-// What one input file gave: its report lines, a failure, and its exit code.
-nlohmann::json DetectOneFile(Detector& detector, const DetectOptions& options,
-                             const std::string& file) {
-  std::string out, err;
-  int exitCode = kExitDecided;
+// What one input file gave: a line per page, one for each page or file
+// that cannot be read, the counts and the exit status.
+FileResult DetectOneFile(Detector& detector, const DetectOptions& options,
+                         const std::string& file) {
+  FileResult result;
+  auto fail = [&](int page, const std::string& error) {
+    result.err += "pgorient: " + error + "\n";
+    if (options.json) result.out += ErrorJsonLine(file, page, error);
+    ++result.failed;
+    result.exitCode = kExitInputError;
+  };
   try {
-    for (const PageReport& report : detector.Detect(file, nullptr)) {
-      out += FormatReport(report, options.json);
-      if (!report.outcome.decided) exitCode = kExitUndecided;
+    const std::unique_ptr<pgorient_tools::PageFile> pages =
+        pgorient_tools::OpenPages(file, options.limits);
+    for (const PageReport& report : detector.Detect(file, *pages)) {
+      if (!report.error.empty()) {
+        fail(report.page, report.error);
+        continue;
+      }
+      result.out += FormatReport(report, options.json);
+      if (report.outcome.decided) {
+        ++result.decided;
+      } else {
+        ++result.undecided;
+        result.exitCode = std::max(result.exitCode, kExitUndecided);
+      }
     }
   } catch (const std::exception& error) {
-    // A page that fails is reported for its file; the batch goes on.
-    err = std::string("pgorient: ") + error.what() + "\n";
-    if (options.json)
-      out += nlohmann::ordered_json{{"file", file}, {"error", error.what()}}.dump() + "\n";
-    exitCode = kExitInputError;
+    fail(-1, error.what());
   }
-  return {{"exit", exitCode}, {"out", out}, {"err", err}};
+  return result;
 }
 
 int RunDetect(const DetectOptions& options, const BatchOptions& batch,
@@ -241,54 +289,89 @@ int RunDetect(const DetectOptions& options, const BatchOptions& batch,
   if (!options.debugImage.empty() && files.size() != 1)
     throw InputError("--debug-image takes exactly one input file.");
 
-  // Each worker process loads the models once and keeps them.
+  // Each worker process loads the models once and keeps them; without them
+  // no file can be done, so the run stops with the one line that says why.
   std::unique_ptr<Detector> detector;
-  int exitCode = kExitDecided;
+  pgorient_tools::BatchTally tally;
+  bool stopped = false;
   pgorient_tools::ProgressBar bar(files.size(), "files", files.size() > 1);
   pgorient_tools::WorkerPoolCalls calls;
   calls.work = [&](size_t i) {
-    if (!detector) detector = std::make_unique<Detector>(options);
-    return DetectOneFile(*detector, options, files[i]).dump();
+    if (!detector) {
+      try {
+        detector = std::make_unique<Detector>(options);
+      } catch (const std::exception& error) {
+        FileResult stop;
+        stop.stop = true;
+        stop.exitCode = kExitInputError;
+        stop.err = std::string("pgorient: ") + error.what() + "\n";
+        return pgorient_tools::EncodeFileResult(stop);
+      }
+    }
+    return pgorient_tools::EncodeFileResult(DetectOneFile(*detector, options, files[i]));
   };
   calls.lost = [&](size_t i) {
-    const std::string what = "the worker reading " + files[i] + " stopped unexpectedly.";
-    const std::string out =
-        options.json ? nlohmann::ordered_json{{"file", files[i]}, {"error", what}}.dump() + "\n"
-                     : std::string();
-    return nlohmann::json{
-        {"exit", kExitInputError}, {"out", out}, {"err", "pgorient: " + what + "\n"}}
-        .dump();
+    FileResult lost;
+    const std::string what = "The worker reading " + files[i] + " stopped unexpectedly.";
+    lost.err = "pgorient: " + what + "\n";
+    if (options.json) lost.out = ErrorJsonLine(files[i], -1, what);
+    lost.failed = 1;
+    lost.exitCode = kExitInputError;
+    return pgorient_tools::EncodeFileResult(lost);
   };
-  calls.deliver = [&](size_t, const std::string& text) {
-    const nlohmann::json result = nlohmann::json::parse(text);
-    const std::string out = result["out"], err = result["err"];
-    std::fputs(out.c_str(), stdout);
+  calls.deliver = [&](size_t, const std::string& bytes) {
+    const FileResult result = pgorient_tools::DecodeFileResult(bytes);
+    std::fputs(result.out.c_str(), stdout);
     std::fflush(stdout);
-    if (!err.empty()) {
-      std::fputs(err.c_str(), stderr);
-      std::fflush(stderr);
-    }
-    exitCode = std::max(exitCode, result["exit"].get<int>());
+    std::fputs(result.err.c_str(), stderr);
+    std::fflush(stderr);
+    tally.Add(result);
+    stopped = result.stop;
+    return !stopped;
   };
   calls.progress = [&](size_t done) { bar.Update(done); };
   pgorient_tools::RunWorkerPool(files.size(), batch.jobs, calls);
-  return exitCode;
+  if (!stopped && tally.IsBatch()) std::fputs(tally.Summary().c_str(), stderr);
+  return tally.exitCode();
+}
+
+// fix and rotate write all of a file or nothing: false, after a line for
+// each page that cannot be read and one for the output, when a page fails.
+bool EveryPageReads(const pgorient_tools::PageFile& pages, const std::string& in,
+                    const std::string& out) {
+  size_t failed = 0;
+  for (size_t i = 0; i < pages.PageCount(); ++i) {
+    const std::string error = pages.Page(i).error;
+    if (error.empty()) continue;
+    std::fprintf(stderr, "pgorient: %s\n", error.c_str());
+    ++failed;
+  }
+  if (failed > 0)
+    std::fprintf(stderr, "pgorient: nothing is written to %s: %zu page%s of %s cannot be read.\n",
+                 out.c_str(), failed, failed == 1 ? "" : "s", in.c_str());
+  return failed == 0;
 }
 
 int RunFix(const DetectOptions& options, const std::string& in, const std::string& out,
            bool force) {
+  const pgorient_tools::OutputPermission permission{force, {in}};
+  // A PDF is fixed through its /Rotate into a PDF, an image into any image format.
   const bool pdf = pgorient_tools::IsPdfFile(in);
-  if (pdf)
+  if (pdf) {
     pgorient_tools::CheckPdfOutputName(out);
-  else
-    pgorient_tools::OutputFormatFor(out);
-  pgorient_tools::CheckNotInput(in, out);
-  pgorient_tools::CheckOutputFree(out, force);
+    pgorient_tools::CheckOutputPlace(out, permission);
+  } else {
+    pgorient_tools::CheckOutput(out, 1, permission);
+  }
+  const std::unique_ptr<pgorient_tools::PageFile> pages =
+      pgorient_tools::OpenPages(in, options.limits);
+  if (!EveryPageReads(*pages, in, out)) return kExitInputError;
+  if (!pdf) pgorient_tools::CheckOutput(out, pages->PageCount(), permission);
   Detector detector(options);
-  std::vector<pgorient_tools::SourcePage> pages;
-  const std::vector<PageReport> reports = detector.Detect(in, &pages);
+  const std::vector<PageReport> reports = detector.Detect(in, *pages);
   int exitCode = kExitDecided;
-  std::vector<PixPtr> upright;
+  std::optional<pgorient_tools::PageFileWriter> writer;
+  if (!pdf) writer.emplace(out, reports.size(), permission);
   std::vector<int> turns;
   for (size_t i = 0; i < reports.size(); ++i) {
     PrintReport(reports[i], options.json);
@@ -299,33 +382,34 @@ int RunFix(const DetectOptions& options, const std::string& in, const std::strin
     }
     turns.push_back(reports[i].outcome.orientation);
     if (pdf) continue;  // a PDF's pages are turned by their /Rotate
-    Pix* pixels = pages[i].pixels.get();
-    if (options.dpi > 0) pixSetResolution(pixels, options.dpi, options.dpi);
-    upright.push_back(pgorient_tools::TurnClockwise(pixels, reports[i].outcome.orientation));
+    // Pages are not kept while the others are detected: read again.
+    const pgorient_tools::SourcePage page = pages->Page(i);
+    if (!page.error.empty()) throw std::runtime_error(page.error);
+    if (options.dpi > 0) pixSetResolution(page.pixels.get(), options.dpi, options.dpi);
+    writer->Add(
+        pgorient_tools::TurnClockwise(page.pixels.get(), reports[i].outcome.orientation).get());
   }
-  if (pdf) {
-    pgorient_tools::WriteTurnedPdf(in, turns, out, force);
-    return exitCode;
-  }
-  std::vector<Pix*> views;
-  for (const PixPtr& pix : upright) views.push_back(pix.get());
-  pgorient_tools::WritePagesAtomically(views, out, force);
+  if (pdf)
+    pgorient_tools::WriteTurnedPdf(in, turns, out, permission);
+  else
+    writer->Commit();
   return exitCode;
 }
 
-int RunRotate(const std::string& in, const std::string& out, int by, bool force) {
-  pgorient_tools::OutputFormatFor(out);
-  pgorient_tools::CheckNotInput(in, out);
-  pgorient_tools::CheckOutputFree(out, force);
-  std::vector<pgorient_tools::SourcePage> pages = pgorient_tools::ReadPages(in);
-  std::vector<PixPtr> turned;
-  std::vector<Pix*> views;
-  for (pgorient_tools::SourcePage& page : pages) {
-    turned.push_back(pgorient_tools::TurnClockwise(page.pixels.get(), by));
-    views.push_back(turned.back().get());
+int RunRotate(const std::string& in, const std::string& out, int by, bool force,
+              const pgorient_tools::ReadLimits& limits) {
+  const pgorient_tools::OutputPermission permission{force, {in}};
+  pgorient_tools::CheckOutput(out, 1, permission);
+  const std::unique_ptr<pgorient_tools::PageFile> pages = pgorient_tools::OpenPages(in, limits);
+  if (!EveryPageReads(*pages, in, out)) return kExitInputError;
+  pgorient_tools::PageFileWriter writer(out, pages->PageCount(), permission);
+  for (size_t i = 0; i < pages->PageCount(); ++i) {
+    const pgorient_tools::SourcePage page = pages->Page(i);
+    if (!page.error.empty()) throw std::runtime_error(page.error);
+    writer.Add(pgorient_tools::TurnClockwise(page.pixels.get(), by).get());
   }
-  pgorient_tools::WritePagesAtomically(views, out, force);
-  return 0;
+  writer.Commit();
+  return kExitDecided;
 }
 
 // Tesseract's OpenMP threads only cost time on these small lines, and the
@@ -352,8 +436,10 @@ int main(int argc, char** argv) {
                                         std::to_string(PGORIENT_VERSION_MINOR) + "." +
                                         std::to_string(PGORIENT_VERSION_PATCH));
   app.footer(
-      "Exit status: 0 when every page was decided, 1 when some page was not, 2 on usage or input "
-      "errors.");
+      "A file or page that cannot be read gets one error line and the rest go on; fix and rotate "
+      "write nothing for a file with such a page.\n"
+      "Exit status: the worst seen: 2 for a usage or input error, else 1 for an undecided page, "
+      "else 0.");
 
   DetectOptions options;
   std::vector<std::string> files;
@@ -365,7 +451,8 @@ int main(int argc, char** argv) {
       "(samples and lines the library had read in four turns, recognizer calls / 4) and the time "
       "in ms "
       "(layout analysis and the AutoOrient call with its recognition; models loaded, reading and "
-      "thresholding not counted). Reads PNG, TIFF and PDF (every page), PBM/PGM/PPM and JPEG.");
+      "thresholding not counted). Reads PNG, TIFF and PDF (every page), PBM/PGM/PPM, JPEG and "
+      "WebP, told by content.");
   detect
       ->add_option("FILE", files,
                    "image files, folders (with -r) and list files (@list.txt, one path a line)")
@@ -385,6 +472,8 @@ int main(int argc, char** argv) {
                      "write a PNG showing the content box, every sample with its number and four "
                      "scores (green accepted, red rejected), the fallback pass's lines and the "
                      "decision (one input file)");
+  detect->add_flag("--force", options.force,
+                   "replace existing debug pictures (an input file is never replaced)");
 
   std::string in, out;
   bool force = false;
@@ -395,18 +484,20 @@ int main(int argc, char** argv) {
                   "output image (.png, .tif, .pbm/.pgm/.ppm, .jpg), or .pdf for a PDF, whose pages "
                   "are turned by their /Rotate")
       ->required();
-  fix->add_flag("--force", force, "replace OUT if it exists");
+  fix->add_flag("--force", force, "replace OUT if it exists (never IN)");
   AddDetectOptions(*fix, options);
 
   int by = 0;
   CLI::App* rotate =
       app.add_subcommand("rotate", "Write IN to OUT turned by K clockwise quarter turns.");
-  rotate->add_option("IN", in, "input image")->required()->check(CLI::ExistingFile);
+  rotate->add_option("IN", in, "input image or PDF")->required()->check(CLI::ExistingFile);
   rotate->add_option("OUT", out, "output image (.png, .tif, .pbm/.pgm/.ppm, .jpg)")->required();
   rotate->add_option("--by", by, "clockwise quarter turns, 0 to 3")
       ->required()
       ->check(CLI::Range(0, 3));
-  rotate->add_flag("--force", force, "replace OUT if it exists");
+  rotate->add_flag("--force", force, "replace OUT if it exists (never IN)");
+  pgorient_tools::ReadLimits rotateLimits;
+  AddMaxPixelsOption(*rotate, rotateLimits);
 
   pgorient_tools::EvalOptions evalOptions;
   CLI::App* eval = app.add_subcommand(
@@ -435,7 +526,7 @@ int main(int argc, char** argv) {
     if (detect->parsed()) return RunDetect(options, batch, files);
     if (eval->parsed()) return pgorient_tools::RunEval(evalOptions);
     if (fix->parsed()) return RunFix(options, in, out, force);
-    return RunRotate(in, out, by, force);
+    return RunRotate(in, out, by, force, rotateLimits);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "pgorient: %s\n", error.what());
     return kExitInputError;

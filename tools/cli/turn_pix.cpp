@@ -1,4 +1,4 @@
-// Pix to row tables and back around RotateOrientImage.
+// Pix to row tables and back around RotateOrientImage, one plane at a time.
 #include "turn_pix.h"
 
 #include <cstdint>
@@ -69,21 +69,14 @@ PixPtr PixFromByteRows(const ByteRows& in, int width, int height, int bits) {
   return pix;
 }
 
-}  // namespace
-
-PixPtr TurnClockwise(Pix* pix, int quarterTurns) {
-  const int depth = static_cast<int>(pixGetDepth(pix));
-  if (pixGetColormap(pix) != nullptr || (depth != 1 && depth != 8 && depth != 32))
-    throw std::invalid_argument("Only 1-, 8- and 32-bit images without a colormap can be turned.");
-  quarterTurns &= 3;
-  if (quarterTurns == 0) return PixPtr(pixCopy(nullptr, pix));
-  const int bits = depth == 32 ? 24 : depth;
+// A 1- or 8-bit image, or the colour of a 32-bit one as 24 bits, turned
+// through the library; no colormap or alpha yet.
+PixPtr TurnThroughLibrary(Pix* pix, int bits, int quarterTurns) {
   const int width = static_cast<int>(pixGetWidth(pix));
   const int height = static_cast<int>(pixGetHeight(pix));
   const bool sideways = quarterTurns != 2;
   const int outWidth = sideways ? height : width;
   const int outHeight = sideways ? width : height;
-
   ByteRows source = RowsFromPix(pix, bits);
   ByteRows turned(outWidth, outHeight, bits);
   RotateParam param{};
@@ -94,8 +87,34 @@ PixPtr TurnClockwise(Pix* pix, int quarterTurns) {
   param.dstRows = turned.rows.data();
   param.rotation = quarterTurns;
   RotateOrientImage(&param);
+  return PixFromByteRows(turned, outWidth, outHeight, bits);
+}
 
-  PixPtr out = PixFromByteRows(turned, outWidth, outHeight, bits);
+}  // namespace
+
+PixPtr TurnClockwise(Pix* pix, int quarterTurns) {
+  quarterTurns &= 3;
+  PixPtr out;
+  const int depth = static_cast<int>(pixGetDepth(pix));
+  if (quarterTurns == 0) {
+    out.reset(pixCopy(nullptr, pix));
+  } else if (depth == 1 || depth == 8) {
+    out = TurnThroughLibrary(pix, depth, quarterTurns);
+    if (pixGetColormap(pix) != nullptr && pixCopyColormap(out.get(), pix) != 0) out.reset();
+  } else if (depth == 32) {
+    out = TurnThroughLibrary(pix, 24, quarterTurns);
+    if (pixGetSpp(pix) == 4) {
+      PixPtr alpha(pixGetRGBComponent(pix, L_ALPHA_CHANNEL));
+      if (!alpha) throw std::runtime_error("Out of memory for the turned page.");
+      PixPtr turnedAlpha = TurnThroughLibrary(alpha.get(), 8, quarterTurns);
+      pixSetRGBComponent(out.get(), turnedAlpha.get(), L_ALPHA_CHANNEL);
+      pixSetSpp(out.get(), 4);
+    }
+  } else {
+    out.reset(pixRotateOrth(pix, quarterTurns));  // exact; the colormap comes along
+  }
+  if (!out) throw std::runtime_error("Out of memory for the turned page.");
+  const bool sideways = quarterTurns % 2 == 1;
   const l_int32 xRes = pixGetXRes(pix), yRes = pixGetYRes(pix);
   pixSetResolution(out.get(), sideways ? yRes : xRes, sideways ? xRes : yRes);
   return out;

@@ -1,5 +1,7 @@
-// Turning a Leptonica image by quarter turns with the library's
-// RotateOrientImage, at 1, 8 or 24 bits, resolution carried along.
+// Turning a Leptonica image by quarter turns exactly as stored: 1-, 8- and
+// 24-bit pixels, palette indices and alpha through the library's
+// RotateOrientImage, 2-, 4- and 16-bit pixels through Leptonica's; the
+// colormap, alpha and resolution carried along.
 #ifndef PGORIENT_TOOLS_TURN_PIX_H
 #define PGORIENT_TOOLS_TURN_PIX_H
 
@@ -7,8 +9,7 @@
 
 namespace pgorient_tools {
 
-// pix turned quarterTurns (0 to 3) clockwise. 1- and 8-bit images keep their
-// depth; 32-bit colour turns as 24-bit RGB (any alpha is dropped).
+// pix turned quarterTurns (0 to 3) clockwise. Throws std::runtime_error.
 pgorient_host::PixPtr TurnClockwise(Pix* pix, int quarterTurns);
 
 }  // namespace pgorient_tools

@@ -1,97 +1,179 @@
-// Image input for the tool: format check, TIFF page count, thresholding.
+// Image input for the tool: the file's bytes, the reader chosen by content,
+// single-image formats, and thresholding for the library.
 #include "page_source.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <memory>
 
 #include "pdf_pages.h"
+#include "quiet_stderr.h"
+#include "tiff_pages.h"
 
 namespace pgorient_tools {
 namespace {
 
 using pgorient_host::PixPtr;
 
+constexpr const char* kReadFormats = "PNG, TIFF, PBM/PGM/PPM, JPEG, WebP or PDF";
+
 struct FileCloser {
-  void operator()(FILE* file) const { std::fclose(file); }
+  int fd;
+  ~FileCloser() { close(fd); }
 };
 
-bool IsTiff(int format) {
+// Appends what fd gives until end of file, at most limit bytes in all.
+bool ReadInto(int fd, std::vector<uint8_t>& bytes, size_t limit) {
+  while (bytes.size() < limit) {
+    const size_t old = bytes.size();
+    bytes.resize(std::min(limit, old + (size_t{1} << 20)));
+    const ssize_t n = read(fd, bytes.data() + old, bytes.size() - old);
+    if (n < 0 && errno == EINTR) {
+      bytes.resize(old);
+      continue;
+    }
+    bytes.resize(old + static_cast<size_t>(std::max<ssize_t>(n, 0)));
+    if (n < 0) return false;
+    if (n == 0) break;
+  }
+  return true;
+}
+
+// Leptonica's test reads a dozen bytes or so whatever the buffer holds.
+int FormatOf(const std::vector<uint8_t>& bytes) {
+  l_uint8 head[64] = {};
+  std::copy_n(bytes.begin(), std::min(bytes.size(), sizeof head), head);
+  l_int32 format = IFF_UNKNOWN;
+  if (findFileFormatBuffer(head, &format) != 0) return IFF_UNKNOWN;
+  return format;
+}
+
+bool IsSingleImage(int format) {
+  return format == IFF_PNG || format == IFF_PNM || format == IFF_JFIF_JPEG || format == IFF_WEBP;
+}
+
+const char* FormatName(int format) {
   switch (format) {
-    case IFF_TIFF:
-    case IFF_TIFF_PACKBITS:
-    case IFF_TIFF_RLE:
-    case IFF_TIFF_G3:
-    case IFF_TIFF_G4:
-    case IFF_TIFF_LZW:
-    case IFF_TIFF_ZIP:
-    case IFF_TIFF_JPEG:
-      return true;
+    case IFF_PNG:
+      return "PNG";
+    case IFF_PNM:
+      return "PBM/PGM/PPM";
+    case IFF_JFIF_JPEG:
+      return "JPEG";
     default:
-      return false;
+      return "WebP";
   }
 }
 
-bool IsReadable(int format) {
-  return IsTiff(format) || format == IFF_PNG || format == IFF_PNM || format == IFF_JFIF_JPEG;
-}
+class SingleImageFile : public PageFile {
+ public:
+  SingleImageFile(std::vector<uint8_t> bytes, const std::string& name, int format,
+                  const ReadLimits& limits)
+      : bytes_(std::move(bytes)), name_(name), format_(format), limits_(limits) {}
 
-// Colormaps and odd depths become 1, 8 or 32 bits, which the rest expects.
-PixPtr Normalize(PixPtr pix) {
-  if (pixGetColormap(pix.get()) != nullptr)
-    pix.reset(pixRemoveColormap(pix.get(), REMOVE_CMAP_BASED_ON_SRC));
-  if (!pix) return pix;
-  const l_int32 depth = pixGetDepth(pix.get());
-  if (depth == 2 || depth == 4 || depth == 16) pix.reset(pixConvertTo8(pix.get(), 0));
-  if (pix && pixGetDepth(pix.get()) == 24) pix.reset(pixConvert24To32(pix.get()));
-  return pix;
-}
+  size_t PageCount() const override { return 1; }
 
-SourcePage MakePage(PixPtr pix, const std::string& path, int format, int index) {
-  if (!pix) throw InputError("Cannot decode page " + std::to_string(index) + " of " + path + ".");
-  SourcePage page;
-  page.xDpi = static_cast<int>(pixGetXRes(pix.get()));
-  page.yDpi = static_cast<int>(pixGetYRes(pix.get()));
-  page.format = format;
-  page.pixels = Normalize(std::move(pix));
-  if (!page.pixels) throw InputError("Out of memory reading " + path + ".");
-  return page;
-}
+  SourcePage Page(size_t) const override {
+    QuietStderr quiet;
+    PageHeader header;
+    l_int32 format = 0, colormap = 0;
+    if (pixReadHeaderMem(bytes_.data(), bytes_.size(), &format, &header.width, &header.height,
+                         &header.bitsPerSample, &header.samplesPerPixel, &colormap) != 0)
+      return FailedPage(
+          name_ + " cannot be decoded: its " + FormatName(format_) + " header is damaged.",
+          format_);
+    header.format = format_;
+    header.asciiPnm =
+        format_ == IFF_PNM && bytes_.size() > 1 && bytes_[1] >= '1' && bytes_[1] <= '3';
+    const std::string refused = CheckPageHeader(header, bytes_.size(), limits_, name_);
+    if (!refused.empty()) return FailedPage(refused, format_);
+    // Leptonica keeps 16 bits only for gray; it cannot read 16-bit colour so.
+    if (format_ == IFF_PNG)
+      l_pngSetReadStrip16To8(header.bitsPerSample == 16 && header.samplesPerPixel == 1 ? 0 : 1);
+    return PageFromPix(PixPtr(pixReadMem(bytes_.data(), bytes_.size())), format_, name_, limits_);
+  }
+
+ private:
+  std::vector<uint8_t> bytes_;
+  std::string name_;
+  int format_;
+  ReadLimits limits_;
+};
 
 }  // namespace
 
-std::vector<SourcePage> ReadPages(const std::string& path) {
-  std::unique_ptr<FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
-  if (!file) throw InputError("Cannot read " + path + ": " + std::strerror(errno) + ".");
-  if (IsPdfFile(path)) {
-    std::vector<PixPtr> shown = ReadPdfPages(path);
-    std::vector<SourcePage> pages;
-    for (size_t i = 0; i < shown.size(); ++i)
-      pages.push_back(MakePage(std::move(shown[i]), path, IFF_LPDF, static_cast<int>(i)));
-    return pages;
+std::unique_ptr<PageFile> OpenPages(const std::string& path, const ReadLimits& limits) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) throw InputError("Cannot read " + path + ": " + std::strerror(errno) + ".");
+  const FileCloser closer{fd};
+  // The start tells the format, so a large file of another kind is not read whole.
+  std::vector<uint8_t> bytes;
+  bool read = ReadInto(fd, bytes, 64);
+  if (read && (FormatOf(bytes) != IFF_UNKNOWN || IsPdf(bytes.data(), bytes.size()))) {
+    struct stat info {};
+    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0)
+      bytes.reserve(static_cast<size_t>(info.st_size));
+    read = ReadInto(fd, bytes, SIZE_MAX);
   }
-  l_int32 format = IFF_UNKNOWN;
-  if (findFileFormatStream(file.get(), &format) != 0 || !IsReadable(format))
-    throw InputError(path +
-                     " is not an image pgorient reads (PNG, TIFF, PBM/PGM/PPM, JPEG or PDF).");
+  if (!read) throw InputError("Cannot read " + path + ": " + std::strerror(errno) + ".");
+  return OpenPageBytes(std::move(bytes), path, limits);
+}
 
-  std::vector<SourcePage> pages;
-  if (IsTiff(format)) {
-    l_int32 count = 0;
-    if (tiffGetCount(file.get(), &count) != 0 || count < 1)
-      throw InputError("Cannot read the TIFF file " + path + ".");
-    for (l_int32 i = 0; i < count; ++i)
-      pages.push_back(MakePage(PixPtr(pixReadTiff(path.c_str(), i)), path, format, i));
-  } else {
-    pages.push_back(MakePage(PixPtr(pixRead(path.c_str())), path, format, 0));
-  }
-  return pages;
+std::unique_ptr<PageFile> OpenPageBytes(std::vector<uint8_t> bytes, const std::string& name,
+                                        const ReadLimits& limits) {
+  if (bytes.empty()) throw InputError(name + " is empty.");
+  if (IsPdf(bytes.data(), bytes.size())) return OpenPdfPages(std::move(bytes), name, limits);
+  const int format = FormatOf(bytes);
+  if (L_FORMAT_IS_TIFF(format)) return OpenTiffPages(std::move(bytes), name, limits);
+  if (IsSingleImage(format))
+    return std::make_unique<SingleImageFile>(std::move(bytes), name, format, limits);
+  throw InputError(name + " is not an image pgorient reads (" + kReadFormats + ").");
+}
+
+SourcePage FailedPage(std::string error, int format) {
+  SourcePage page;
+  page.error = std::move(error);
+  page.format = format;
+  return page;
+}
+
+SourcePage PageFromPix(PixPtr pix, int format, const std::string& subject,
+                       const ReadLimits& limits) {
+  if (!pix)
+    return FailedPage(subject + " cannot be decoded: its data is damaged or cut short.", format);
+  std::string refused =
+      CheckPixelCount(pixGetWidth(pix.get()), pixGetHeight(pix.get()), limits, subject);
+  if (!refused.empty()) return FailedPage(std::move(refused), format);
+  SourcePage page;
+  page.format = format;
+  page.xDpi = std::max(0, static_cast<int>(pixGetXRes(pix.get())));
+  page.yDpi = std::max(0, static_cast<int>(pixGetYRes(pix.get())));
+  page.pixels = std::move(pix);
+  return page;
 }
 
 PixPtr BinarizePage(Pix* pixels) {
-  if (pixGetDepth(pixels) == 1) return PixPtr(pixCopy(nullptr, pixels));
-  PixPtr gray(pixConvertTo8(pixels, 0));
+  PixPtr flat;  // the page without colormap, alpha or 16 bits, when it had them
+  Pix* page = pixels;
+  if (pixGetColormap(page) != nullptr) {
+    flat.reset(pixRemoveColormap(page, REMOVE_CMAP_BASED_ON_SRC));
+    page = flat.get();
+  }
+  if (page != nullptr && pixGetDepth(page) == 32 && pixGetSpp(page) == 4) {
+    flat.reset(pixAlphaBlendUniform(page, 0xffffff00));  // transparent is paper
+    page = flat.get();
+  }
+  if (page != nullptr && pixGetDepth(page) == 16) {
+    flat.reset(pixConvert16To8(page, L_MS_BYTE));
+    page = flat.get();
+  }
+  if (page == nullptr) throw std::runtime_error("Out of memory for the page.");
+  if (pixGetDepth(page) == 1) return PixPtr(pixCopy(nullptr, page));
+  PixPtr gray(pixConvertTo8(page, 0));
   if (!gray) throw std::runtime_error("Cannot turn the page into gray levels.");
   PixPtr binary(pixAdaptThresholdToBinary(gray.get(), nullptr, 1.0f));
   // Background normalisation needs a few tiles; a tiny page gets a fixed level.

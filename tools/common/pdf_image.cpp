@@ -2,24 +2,25 @@
 // image's dictionary, the samples copied row by row.
 #include "pdf_image.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <exception>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <qpdf/Buffer.hh>
+#include <qpdf/Pipeline.hh>
 #include <string>
 #include <vector>
-
-#include "pdf_pages.h"
 
 namespace pgorient_tools {
 namespace {
 
 using pgorient_host::PixPtr;
 
-int IntValue(QPDFObjectHandle dictionary, const char* key, int fallback) {
-  int value = fallback;
+long long IntValue(QPDFObjectHandle dictionary, const char* key, long long fallback) {
+  long long value = fallback;
   return dictionary.isDictionary() && dictionary.getKey(key).getValueAsInt(value) ? value
                                                                                   : fallback;
 }
@@ -35,6 +36,43 @@ bool BoolValue(QPDFObjectHandle dictionary, const char* key) {
 QPDFObjectHandle Single(QPDFObjectHandle item) {
   if (item.isArray() && item.getArrayNItems() == 1) return item.getArrayItem(0);
   return item;
+}
+
+// Keeps at most limit bytes of what a stream decodes to, then stops the
+// decoding: a stream that inflates past what its image takes costs no more.
+class BoundedData : public Pipeline {
+ public:
+  explicit BoundedData(size_t limit) : Pipeline("decoded image data", nullptr), limit_(limit) {}
+  void write(unsigned char const* data, size_t length) override {
+    data_.append(reinterpret_cast<const char*>(data), std::min(length, limit_ - data_.size()));
+    if (data_.size() == limit_) throw Full();
+  }
+  void finish() override {}
+  bool full() const { return data_.size() == limit_; }
+  std::string& data() { return data_; }
+
+ private:
+  struct Full : std::exception {};
+  size_t limit_;
+  std::string data_;
+};
+
+// The first limit bytes of the stream's data with every filter applied;
+// none when qpdf has no decoder for a filter or the data ends damaged
+// before then.
+std::optional<std::string> DecodedData(QPDFObjectHandle stream, size_t limit) {
+  bool filterable = false;
+  stream.pipeStreamData(nullptr, &filterable, 0, qpdf_dl_all, true, false);  // reads nothing
+  if (!filterable) return std::nullopt;  // qpdf would hand over the data undecoded
+  BoundedData sink(limit);
+  bool whole = false;
+  try {
+    whole = stream.pipeStreamData(&sink, nullptr, 0, qpdf_dl_all, true, false);
+  } catch (const std::exception&) {
+    // The sink's stop, as it comes through some decoders, or damage.
+  }
+  if (!whole && !sink.full()) return std::nullopt;
+  return std::move(sink.data());
 }
 
 // True when /Decode swaps the first component's range ([1 0]).
@@ -56,8 +94,8 @@ int ComponentsOf(QPDFObjectHandle space) {
   if (family.isNameAndEquals("/CalGray")) return 1;
   if (family.isNameAndEquals("/CalRGB")) return 3;
   if (family.isNameAndEquals("/ICCBased") && parameters.isStream()) {
-    const int n = IntValue(parameters.getDict(), "/N", 0);
-    return n == 1 || n == 3 ? n : 0;
+    const long long n = IntValue(parameters.getDict(), "/N", 0);
+    return n == 1 || n == 3 ? static_cast<int>(n) : 0;
   }
   return 0;
 }
@@ -71,16 +109,15 @@ PixColormap* PaletteOf(QPDFObjectHandle space, int depth) {
   int highest = -1;
   space.getArrayItem(2).getValueAsInt(highest);
   if (components == 0 || highest < 0 || highest >= (1 << depth)) return nullptr;
+  const size_t count = static_cast<size_t>(highest) + 1;
+  const size_t step = static_cast<size_t>(components);
   QPDFObjectHandle lookup = space.getArrayItem(3);
   std::string table;
   if (lookup.isString()) {
     table = lookup.getStringValue();
   } else if (lookup.isStream()) {
-    const std::shared_ptr<Buffer> data = lookup.getStreamData(qpdf_dl_all);
-    table.assign(reinterpret_cast<const char*>(data->getBuffer()), data->getSize());
+    table = DecodedData(lookup, count * step).value_or(std::string());
   }
-  const size_t count = static_cast<size_t>(highest) + 1;
-  const size_t step = static_cast<size_t>(components);
   if (table.size() < count * step) return nullptr;
   PixColormap* palette = pixcmapCreate(depth);
   for (size_t i = 0; i < count; ++i) {
@@ -171,15 +208,10 @@ std::vector<uint8_t> TiffAroundFax(const std::string& data, int columns, int row
   return tiff;
 }
 
-PixPtr DecodeFax(QPDFObjectHandle image, QPDFObjectHandle parameters, int height) {
+PixPtr DecodeFax(QPDFObjectHandle image, QPDFObjectHandle parameters, int columns, int rows) {
   // G3 data (K 0 or more) and byte-aligned rows have no faithful TIFF form.
   if (IntValue(parameters, "/K", 0) >= 0) return nullptr;
   if (BoolValue(parameters, "/EncodedByteAlign")) return nullptr;
-  const int columns = IntValue(parameters, "/Columns", 1728);
-  int rows = IntValue(parameters, "/Rows", 0);
-  if (rows < 1) rows = height;
-  if (columns < 1 || rows < 1 || static_cast<long long>(columns) * rows > kMaxPdfPixels)
-    return nullptr;
   const std::shared_ptr<Buffer> raw = image.getRawStreamData();
   const std::string data(reinterpret_cast<const char*>(raw->getBuffer()), raw->getSize());
   const std::vector<uint8_t> tiff =
@@ -192,7 +224,7 @@ PixPtr DecodeFax(QPDFObjectHandle image, QPDFObjectHandle parameters, int height
 PixPtr DecodeSamples(QPDFObjectHandle image, int width, int height) {
   QPDFObjectHandle dictionary = image.getDict();
   const bool mask = BoolValue(dictionary, "/ImageMask");
-  const int bits = mask ? 1 : IntValue(dictionary, "/BitsPerComponent", 0);
+  const int bits = mask ? 1 : static_cast<int>(IntValue(dictionary, "/BitsPerComponent", 0));
   if (bits != 1 && bits != 2 && bits != 4 && bits != 8 && bits != 16) return nullptr;
   QPDFObjectHandle space = dictionary.getKey("/ColorSpace");
   PixColormap* palette = mask || bits == 16 ? nullptr : PaletteOf(space, bits);
@@ -202,15 +234,19 @@ PixPtr DecodeSamples(QPDFObjectHandle image, int width, int height) {
     return nullptr;
   }
 
-  const std::shared_ptr<Buffer> data = image.getStreamData(qpdf_dl_all);
   const size_t rowBytes =
       (static_cast<size_t>(width) * static_cast<size_t>(components * bits) + 7) / 8;
-  if (data->getSize() < rowBytes * static_cast<size_t>(height)) {
+  const std::optional<std::string> data =
+      rowBytes <= SIZE_MAX / static_cast<size_t>(height)
+          ? DecodedData(image, rowBytes * static_cast<size_t>(height))
+          : std::nullopt;
+  if (!data || data->size() < rowBytes * static_cast<size_t>(height)) {
     pixcmapDestroy(&palette);
     return nullptr;
   }
-  PixPtr pix = components == 3 ? RgbFromRows(data->getBuffer(), width, height, bits)
-                               : PixFromRows(data->getBuffer(), width, height, bits);
+  const auto* samples = reinterpret_cast<const uint8_t*>(data->data());
+  PixPtr pix = components == 3 ? RgbFromRows(samples, width, height, bits)
+                               : PixFromRows(samples, width, height, bits);
   if (!pix) {
     pixcmapDestroy(&palette);
     return pix;
@@ -226,18 +262,33 @@ PixPtr DecodeSamples(QPDFObjectHandle image, int width, int height) {
   return pix;
 }
 
+bool IsFax(QPDFObjectHandle dictionary) {
+  return Single(dictionary.getKey("/Filter")).isNameAndEquals("/CCITTFaxDecode");
+}
+
 }  // namespace
+
+PdfImageSize DecodedSize(QPDFObjectHandle image) {
+  QPDFObjectHandle dictionary = image.getDict();
+  PdfImageSize size{IntValue(dictionary, "/Width", 0), IntValue(dictionary, "/Height", 0)};
+  if (IsFax(dictionary)) {
+    QPDFObjectHandle parameters = Single(dictionary.getKey("/DecodeParms"));
+    size.width = IntValue(parameters, "/Columns", 1728);
+    const long long rows = IntValue(parameters, "/Rows", 0);
+    if (rows >= 1) size.height = rows;
+  }
+  return size;
+}
 
 PixPtr DecodePdfImage(QPDFObjectHandle image) {
   try {
-    QPDFObjectHandle dictionary = image.getDict();
-    const int width = IntValue(dictionary, "/Width", 0);
-    const int height = IntValue(dictionary, "/Height", 0);
-    if (width < 1 || height < 1 || static_cast<long long>(width) * height > kMaxPdfPixels)
+    const PdfImageSize size = DecodedSize(image);
+    if (size.width < 1 || size.height < 1 || size.width > INT32_MAX || size.height > INT32_MAX)
       return nullptr;
-    QPDFObjectHandle filter = Single(dictionary.getKey("/Filter"));
-    if (filter.isNameAndEquals("/CCITTFaxDecode"))
-      return DecodeFax(image, Single(dictionary.getKey("/DecodeParms")), height);
+    const int width = static_cast<int>(size.width), height = static_cast<int>(size.height);
+    QPDFObjectHandle dictionary = image.getDict();
+    if (IsFax(dictionary))
+      return DecodeFax(image, Single(dictionary.getKey("/DecodeParms")), width, height);
     return DecodeSamples(image, width, height);
   } catch (const std::exception&) {
     return nullptr;  // a filter qpdf does not decode, or damaged data

@@ -1,26 +1,29 @@
 // Each page goes one of two ways: its one image decoded and turned as it is
-// displayed, or the whole page rendered.
+// displayed, or the whole page rendered. qpdf holds the file open; poppler
+// opens it for the first page that needs rendering.
 #include "pdf_pages.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <exception>
 #include <fstream>
-#include <memory>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFExc.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 
-#include "page_source.h"
 #include "pdf_image.h"
 #include "pdf_placement.h"
 #include "pdf_render.h"
+#include "quiet_stderr.h"
 
 namespace pgorient_tools {
 namespace {
 
 using pgorient_host::PixPtr;
+
+constexpr char kPdfStart[] = "%PDF-";
 
 // The page as displayed, from its one image; null when the page is more
 // than one image or the image is placed askew or cannot be decoded.
@@ -43,62 +46,128 @@ PixPtr FromImage(QPDFPageObjectHelper& page, const PageDrawing& drawing) {
   return pix;
 }
 
+std::string Damaged(const std::string& subject) {
+  return subject + " cannot be read: the objects it is made of are damaged.";
+}
+
+// The size an image declares; 0 by 0 for one too damaged to say.
+PdfImageSize DeclaredSize(QPDFObjectHandle image) {
+  try {
+    return DecodedSize(image);
+  } catch (const std::exception&) {
+    return {};
+  }
+}
+
 // The finest resolution of the images the page draws, within what a scan
 // has; kPdfRenderDpi for a page without images.
 int RenderDpi(const PageDrawing& drawing) {
   double finest = 0;
   for (const PlacedImage& placed : drawing.images) {
-    QPDFObjectHandle image = placed.image;
-    QPDFObjectHandle dictionary = image.getDict();
-    int width = 0, height = 0;
-    dictionary.getKey("/Width").getValueAsInt(width);
-    dictionary.getKey("/Height").getValueAsInt(height);
-    const PlacedResolution own = ResolutionOf(placed.placement, width, height);
+    const PdfImageSize size = DeclaredSize(placed.image);
+    const PlacedResolution own = ResolutionOf(
+        placed.placement, static_cast<int>(std::clamp<int64_t>(size.width, 0, INT32_MAX)),
+        static_cast<int>(std::clamp<int64_t>(size.height, 0, INT32_MAX)));
     finest = std::max({finest, own.x, own.y});
   }
   if (finest == 0) return kPdfRenderDpi;
   return static_cast<int>(std::lround(std::clamp(finest, 100.0, 1200.0)));
 }
 
-}  // namespace
-
-bool IsPdfFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  char head[5] = {};
-  return file.read(head, sizeof head) && std::memcmp(head, "%PDF-", sizeof head) == 0;
-}
-
-std::vector<PixPtr> ReadPdfPages(const std::string& path) {
-  QPDF pdf;
-  pdf.setSuppressWarnings(true);  // qpdf repairs what it can; the tool speaks for itself
-  std::vector<QPDFPageObjectHelper> pages;
-  try {
-    pdf.processFile(path.c_str());
-    pages = QPDFPageDocumentHelper(pdf).getAllPages();
-  } catch (const QPDFExc& error) {
-    if (error.getErrorCode() == qpdf_e_password)
-      throw InputError(path + " is protected by a password, which pgorient does not take.");
-    throw InputError("Cannot read the PDF file " + path + " (" + error.getMessageDetail() + ").");
+class PdfFile : public PageFile {
+ public:
+  PdfFile(std::vector<uint8_t> bytes, const std::string& name, const ReadLimits& limits)
+      : bytes_(std::move(bytes)), name_(name), limits_(limits) {
+    pdf_.setSuppressWarnings(true);  // qpdf repairs what it can; the tool speaks for itself
+    try {
+      pdf_.processMemoryFile(name_.c_str(), reinterpret_cast<const char*>(bytes_.data()),
+                             bytes_.size());
+      pages_ = QPDFPageDocumentHelper(pdf_).getAllPages();
+    } catch (const QPDFExc& error) {
+      if (error.getErrorCode() == qpdf_e_password)
+        throw InputError(name_ + " is protected by a password, which pgorient does not take.");
+      throw InputError("Cannot read the PDF file " + name_ + " (" + error.getMessageDetail() +
+                       ").");
+    } catch (const std::exception& error) {
+      // qpdf throws the standard exceptions too, a number out of range for one.
+      throw InputError("Cannot read the PDF file " + name_ + " (" + error.what() + ").");
+    }
+    if (pages_.empty()) throw InputError(name_ + " has no pages.");
   }
-  if (pages.empty()) throw InputError(path + " has no pages.");
 
-  std::vector<PixPtr> shown;
-  std::unique_ptr<PdfRenderer> renderer;  // opened for the first page that needs it
-  for (size_t i = 0; i < pages.size(); ++i) {
-    const PageDrawing drawing = ScanPageDrawing(pages[i]);
+  size_t PageCount() const override { return pages_.size(); }
+
+  SourcePage Page(size_t index) const override {
+    const std::string subject = "Page " + std::to_string(index) + " of " + name_;
+    QuietStderr quiet;
+    try {
+      return Read(index, subject);
+    } catch (const InputError& error) {
+      return FailedPage(error.what(), IFF_LPDF);
+    } catch (const std::exception&) {
+      return FailedPage(Damaged(subject), IFF_LPDF);
+    }
+  }
+
+ private:
+  // Throws InputError, or what qpdf throws for damage it cannot repair.
+  SourcePage Read(size_t index, const std::string& subject) const {
+    QPDFPageObjectHelper& page = pages_[index];
+    // poppler may still make something of a page qpdf cannot read, but not
+    // within limits the tool could check.
+    if (!page.getObjectHandle().isDictionary()) return FailedPage(Damaged(subject), IFF_LPDF);
+    // Rendering decodes the images too, so every one is held to the limit.
+    for (QPDFObjectHandle image : ReachableImages(page)) {
+      const PdfImageSize size = DeclaredSize(image);
+      if (size.width < 1 || size.height < 1) continue;  // never decoded
+      std::string refused = CheckPixelCount(size.width, size.height, limits_, subject);
+      if (!refused.empty()) return FailedPage(std::move(refused), IFF_LPDF);
+    }
+    const PageDrawing drawing = ScanPageDrawing(page);
     PixPtr pix;
     try {
-      pix = FromImage(pages[i], drawing);
+      pix = FromImage(page, drawing);
     } catch (const std::exception&) {
       // damaged objects: poppler may still show the page
     }
     if (!pix) {
-      if (!renderer) renderer = std::make_unique<PdfRenderer>(path);
-      pix = renderer->Render(static_cast<int>(i), RenderDpi(drawing));
+      const int dpi = RenderDpi(drawing);
+      const PdfRenderer::Size size = Renderer().SizeAt(static_cast<int>(index), dpi);
+      std::string refused = CheckPixelCount(size.width, size.height, limits_, subject);
+      if (!refused.empty()) return FailedPage(std::move(refused), IFF_LPDF);
+      pix = Renderer().Render(static_cast<int>(index), dpi);
     }
-    shown.push_back(std::move(pix));
+    return PageFromPix(std::move(pix), IFF_LPDF, subject, limits_);
   }
-  return shown;
+
+  const PdfRenderer& Renderer() const {
+    if (!renderer_) renderer_ = std::make_unique<PdfRenderer>(bytes_, name_);
+    return *renderer_;
+  }
+
+  std::vector<uint8_t> bytes_;  // read in place by qpdf and poppler
+  std::string name_;
+  ReadLimits limits_;
+  mutable QPDF pdf_;
+  mutable std::vector<QPDFPageObjectHelper> pages_;
+  mutable std::unique_ptr<PdfRenderer> renderer_;
+};
+
+}  // namespace
+
+bool IsPdf(const uint8_t* bytes, size_t size) {
+  return size >= sizeof kPdfStart - 1 && std::memcmp(bytes, kPdfStart, sizeof kPdfStart - 1) == 0;
+}
+
+bool IsPdfFile(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  uint8_t head[sizeof kPdfStart - 1] = {};
+  return file.read(reinterpret_cast<char*>(head), sizeof head) && IsPdf(head, sizeof head);
+}
+
+std::unique_ptr<PageFile> OpenPdfPages(std::vector<uint8_t> bytes, const std::string& name,
+                                       const ReadLimits& limits) {
+  return std::make_unique<PdfFile>(std::move(bytes), name, limits);
 }
 
 }  // namespace pgorient_tools

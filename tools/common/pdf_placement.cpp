@@ -6,6 +6,7 @@
 #include <exception>
 #include <set>
 #include <string>
+#include <utility>
 
 namespace pgorient_tools {
 namespace {
@@ -87,6 +88,44 @@ class DrawingScan : public QPDFObjectHandle::ParserCallbacks {
   std::vector<State> saved_;
 };
 
+// Collects the images reachable from resources, each indirect object
+// visited once and nesting cut off where no real file goes.
+class ImageWalk {
+ public:
+  void Resources(QPDFObjectHandle resources, int depth) {
+    if (!resources.isDictionary() || depth > kDeepest) return;
+    for (const char* category : {"/XObject", "/Pattern", "/Font"}) {
+      QPDFObjectHandle entries = resources.getKey(category);
+      if (!entries.isDictionary()) continue;
+      for (const std::string& key : entries.getKeys()) Object(entries.getKey(key), depth);
+    }
+  }
+
+  // An image, or a form, tiling pattern, appearance or font with resources.
+  void Object(QPDFObjectHandle object, int depth) {
+    if (object.isIndirect() && !seen_.insert(object.getObjGen()).second) return;
+    if (!object.isStream()) {
+      if (object.isDictionary()) Resources(object.getKey("/Resources"), depth + 1);
+      return;
+    }
+    QPDFObjectHandle dictionary = object.getDict();
+    if (!dictionary.getKey("/Subtype").isNameAndEquals("/Image")) {
+      Resources(dictionary.getKey("/Resources"), depth + 1);
+      return;
+    }
+    images_.push_back(object);
+    for (const char* mask : {"/SMask", "/Mask"})
+      if (dictionary.getKey(mask).isStream()) Object(dictionary.getKey(mask), depth);
+  }
+
+  std::vector<QPDFObjectHandle> images() && { return std::move(images_); }
+
+ private:
+  static constexpr int kDeepest = 32;
+  std::set<QPDFObjGen> seen_;
+  std::vector<QPDFObjectHandle> images_;
+};
+
 // Screen direction of a user-space vector (y up): 0 right, 1 down, 2 left,
 // 3 up, so that a clockwise quarter turn adds one. -1 off the axes.
 int ScreenDirection(double x, double y) {
@@ -111,6 +150,23 @@ PageDrawing ScanPageDrawing(QPDFPageObjectHelper& page) {
     drawing.otherMarks = true;
   }
   return drawing;
+}
+
+std::vector<QPDFObjectHandle> ReachableImages(QPDFPageObjectHelper& page) {
+  ImageWalk walk;
+  walk.Resources(page.getAttribute("/Resources", false), 0);
+  QPDFObjectHandle annotations = page.getObjectHandle().getKey("/Annots");
+  for (int i = 0; annotations.isArray() && i < annotations.getArrayNItems(); ++i) {
+    QPDFObjectHandle annotation = annotations.getArrayItem(i);
+    if (!annotation.isDictionary() || !annotation.getKey("/AP").isDictionary()) continue;
+    QPDFObjectHandle shown = annotation.getKey("/AP").getKey("/N");
+    if (shown.isStream()) {
+      walk.Object(shown, 0);
+    } else if (shown.isDictionary()) {  // one appearance per state
+      for (const std::string& state : shown.getKeys()) walk.Object(shown.getKey(state), 0);
+    }
+  }
+  return std::move(walk).images();
 }
 
 int DisplayedRotate(QPDFPageObjectHelper& page) {

@@ -1,6 +1,7 @@
 // What a PDF page draws and how it is displayed: the images its content
-// places with their matrices, whether anything else marks the page, and
-// how an image's rows end up turned on the displayed page.
+// places with their matrices, whether anything else marks the page, every
+// image it could draw, and how an image's rows end up turned on the
+// displayed page.
 #ifndef PGORIENT_TOOLS_PDF_PLACEMENT_H
 #define PGORIENT_TOOLS_PDF_PLACEMENT_H
 
@@ -25,6 +26,13 @@ struct PageDrawing {
 // The page's content walked operator by operator. A content stream qpdf
 // cannot parse counts as other marks, so the page is rendered.
 PageDrawing ScanPageDrawing(QPDFPageObjectHelper& page);
+
+// Every image XObject the page could draw: in its resources, those of the
+// forms, tiling patterns and Type 3 fonts they hold, its annotations'
+// appearances, and the masks of those images, each once. Rendering decodes
+// what the page draws, even where its content is too damaged for qpdf to
+// say what that is.
+std::vector<QPDFObjectHandle> ReachableImages(QPDFPageObjectHelper& page);
 
 // The page's /Rotate (inherited if need be) as viewers apply it: 0, 90, 180
 // or 270 degrees clockwise; a value that is no multiple of 90 counts as 0.

@@ -7,11 +7,11 @@
 #include <poppler-page-renderer.h>
 #include <poppler-page.h>
 
+#include <climits>
 #include <cmath>
 #include <cstring>
 
 #include "page_source.h"
-#include "pdf_pages.h"
 
 namespace pgorient_tools {
 namespace {
@@ -19,31 +19,52 @@ namespace {
 // poppler reports damage on stderr; the tool says what matters itself.
 void Quiet(const std::string&, void*) {}
 
+InputError CannotRender(int index, const std::string& name) {
+  return InputError("Page " + std::to_string(index) + " of " + name + " cannot be rendered.");
+}
+
+std::unique_ptr<poppler::page> OpenPage(poppler::document& document, int index,
+                                        const std::string& name) {
+  std::unique_ptr<poppler::page> page(document.create_page(index));
+  if (!page) throw CannotRender(index, name);
+  return page;
+}
+
 }  // namespace
 
-PdfRenderer::PdfRenderer(const std::string& path) : path_(path) {
+PdfRenderer::PdfRenderer(const std::vector<uint8_t>& bytes, const std::string& name) : name_(name) {
+  // poppler takes the length as an int.
+  if (bytes.size() > static_cast<size_t>(INT_MAX))
+    throw InputError("Cannot render the pages of " + name + ": the file is larger than 2 GB.");
   poppler::set_debug_error_function(Quiet, nullptr);
-  document_.reset(poppler::document::load_from_file(path));
+  document_.reset(poppler::document::load_from_raw_data(reinterpret_cast<const char*>(bytes.data()),
+                                                        static_cast<int>(bytes.size())));
   if (!document_ || document_->is_locked())
-    throw InputError("Cannot render the pages of " + path + ".");
+    throw InputError("Cannot render the pages of " + name + ".");
 }
 
 PdfRenderer::~PdfRenderer() = default;
 
-pgorient_host::PixPtr PdfRenderer::Render(int index, int dpi) {
-  const std::unique_ptr<poppler::page> page(document_->create_page(index));
-  if (!page) throw InputError("Cannot render page " + std::to_string(index) + " of " + path_ + ".");
+PdfRenderer::Size PdfRenderer::SizeAt(int index, int dpi) const {
+  const std::unique_ptr<poppler::page> page = OpenPage(*document_, index, name_);
   const poppler::rectf box = page->page_rect(poppler::crop_box);
-  const double pixelsAtDpi = box.width() * box.height() * dpi * dpi / (72.0 * 72.0);
-  const double most = static_cast<double>(kMaxPdfPixels);
-  if (pixelsAtDpi > most) dpi = static_cast<int>(std::floor(dpi * std::sqrt(most / pixelsAtDpi)));
+  // poppler rounds the page's size in pixels; rounding up bounds it.
+  const auto pixels = [dpi](double points) {
+    const double across = std::fabs(points) * dpi / 72.0;
+    return static_cast<int64_t>(std::ceil(across < 1e15 ? across : 1e15));  // NaN too
+  };
+  return {pixels(box.width()), pixels(box.height())};
+}
+
+pgorient_host::PixPtr PdfRenderer::Render(int index, int dpi) const {
+  const std::unique_ptr<poppler::page> page = OpenPage(*document_, index, name_);
   poppler::page_renderer renderer;
   renderer.set_image_format(poppler::image::format_gray8);
   const poppler::image image = renderer.render_page(page.get(), dpi, dpi);
   pgorient_host::PixPtr pix;
   if (image.is_valid() && image.format() == poppler::image::format_gray8)
     pix.reset(pixCreate(image.width(), image.height(), 8));
-  if (!pix) throw InputError("Cannot render page " + std::to_string(index) + " of " + path_ + ".");
+  if (!pix) throw CannotRender(index, name_);
   l_uint32* lines = pixGetData(pix.get());
   const size_t wpl = static_cast<size_t>(pixGetWpl(pix.get()));
   for (int y = 0; y < image.height(); ++y)

@@ -4,8 +4,10 @@
 #ifndef PGORIENT_TOOLS_PDF_RENDER_H
 #define PGORIENT_TOOLS_PDF_RENDER_H
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "leptonica_handles.h"
 
@@ -17,19 +19,27 @@ namespace pgorient_tools {
 
 class PdfRenderer {
  public:
-  // Throws InputError when poppler cannot open path.
-  explicit PdfRenderer(const std::string& path);
+  // Over the file's bytes, which must outlive the renderer; name is what
+  // the messages call the file. Throws InputError when poppler cannot open
+  // them.
+  PdfRenderer(const std::vector<uint8_t>& bytes, const std::string& name);
   ~PdfRenderer();
   PdfRenderer(const PdfRenderer&) = delete;
   PdfRenderer& operator=(const PdfRenderer&) = delete;
 
-  // Page index (from 0) at dpi, lowered as far as needed to keep the page
-  // within kMaxPdfPixels; the Pix carries the resolution used.
-  // Throws InputError.
-  pgorient_host::PixPtr Render(int index, int dpi);
+  // The size of page index (from 0) at dpi, rounded up, before its /Rotate:
+  // what rendering it would take, found without rendering. Throws InputError.
+  struct Size {
+    int64_t width = 0;
+    int64_t height = 0;
+  };
+  Size SizeAt(int index, int dpi) const;
+
+  // Page index at dpi; the Pix carries that resolution. Throws InputError.
+  pgorient_host::PixPtr Render(int index, int dpi) const;
 
  private:
-  std::string path_;
+  std::string name_;
   std::unique_ptr<poppler::document> document_;
 };
 

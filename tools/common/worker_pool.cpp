@@ -110,8 +110,9 @@ void StopWorker(Worker& worker) {
 void RunWorkerPool(size_t count, int workers, const WorkerPoolCalls& calls) {
   if (workers <= 1 || count <= 1) {
     for (size_t i = 0; i < count; ++i) {
-      calls.deliver(i, calls.work(i));
+      const bool more = calls.deliver(i, calls.work(i));
       if (calls.progress) calls.progress(i + 1);
+      if (!more) return;
     }
     return;
   }
@@ -122,12 +123,14 @@ void RunWorkerPool(size_t count, int workers, const WorkerPoolCalls& calls) {
   for (size_t w = 0; w < wanted; ++w) pool.push_back(StartWorker(calls, pool));
 
   size_t next = 0, delivered = 0, done = 0;
+  bool stopped = false;
   std::map<size_t, std::string> waiting;  // finished out of order
   auto finish = [&](size_t item, std::string result) {
     waiting.emplace(item, std::move(result));
     ++done;
-    for (auto it = waiting.find(delivered); it != waiting.end(); it = waiting.find(delivered)) {
-      calls.deliver(it->first, it->second);
+    for (auto it = waiting.find(delivered); !stopped && it != waiting.end();
+         it = waiting.find(delivered)) {
+      stopped = !calls.deliver(it->first, it->second);
       waiting.erase(it);
       ++delivered;
     }
@@ -149,7 +152,7 @@ void RunWorkerPool(size_t count, int workers, const WorkerPoolCalls& calls) {
   };
   for (Worker& worker : pool) feed(worker);
 
-  while (done < count) {
+  while (done < count && !stopped) {
     std::vector<pollfd> fds;
     std::vector<size_t> owners;
     for (size_t w = 0; w < pool.size(); ++w)
@@ -181,10 +184,14 @@ void RunWorkerPool(size_t count, int workers, const WorkerPoolCalls& calls) {
         result = calls.lost(item);
       }
       finish(item, std::move(result));
+      if (stopped) break;
       feed(worker);
     }
   }
-  for (Worker& worker : pool) StopWorker(worker);
+  for (Worker& worker : pool) {
+    if (stopped && worker.busy) kill(worker.pid, SIGTERM);
+    StopWorker(worker);
+  }
 }
 
 }  // namespace pgorient_tools

@@ -18,8 +18,9 @@ struct WorkerPoolCalls {
   // for the item it held.
   std::function<std::string(size_t index)> work;
   std::function<std::string(size_t index)> lost;
-  // Runs in this process, once per item and in item order.
-  std::function<void(size_t index, const std::string& result)> deliver;
+  // Runs in this process, once per item and in item order; false stops the
+  // run there: no later item is delivered, and workers still busy are ended.
+  std::function<bool(size_t index, const std::string& result)> deliver;
   // Runs in this process after every finished item, with the count done.
   std::function<void(size_t done)> progress;
 };

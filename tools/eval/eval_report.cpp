@@ -10,21 +10,24 @@ namespace pgorient_tools {
 
 void Tally::Add(int trueCode, const MethodAnswer& answer) {
   ++pages;
-  const bool decided = answer.decided && answer.error.empty();
-  if (!decided)
+  // A failed page has no answer for the confusion and no time worth counting.
+  if (!answer.error.empty()) {
+    ++failed;
+    return;
+  }
+  if (!answer.decided)
     ++undecided;
   else if (answer.orientation == trueCode)
     ++right;
   else
     ++wrong;
-  if (decided && !answer.decidedBy.empty()) {
+  if (answer.decided && !answer.decidedBy.empty()) {
     TryTally& byTry = tries[answer.decidedBy];
     ++(answer.orientation == trueCode ? byTry.right : byTry.wrong);
   }
   if (trueCode >= 0 && trueCode <= 3)
     ++confusion[static_cast<size_t>(trueCode)]
-               [decided ? static_cast<size_t>(answer.orientation & 3) : 4];
-  if (!answer.error.empty()) return;  // a failed page has no time worth counting
+               [answer.decided ? static_cast<size_t>(answer.orientation & 3) : 4];
   ms.push_back(answer.ms);
   cost += answer.cost;
   totalMs += answer.ms;
@@ -79,14 +82,12 @@ std::string Mistakes(const Tally& tally) {
 nlohmann::ordered_json TallyJson(const Tally& tally) {
   nlohmann::ordered_json confusion = nlohmann::ordered_json::array();
   for (const auto& row : tally.confusion) confusion.push_back(row);
-  nlohmann::ordered_json json = {{"pages", tally.pages},
-                                 {"right", tally.right},
-                                 {"wrong", tally.wrong},
-                                 {"undecided", tally.undecided},
-                                 {"accuracy", tally.Accuracy()},
-                                 {"median_ms", Median(tally.ms)},
-                                 {"p90_ms", Percentile(tally.ms, 90)},
-                                 {"confusion", confusion}};
+  nlohmann::ordered_json json = {
+      {"pages", tally.pages},          {"right", tally.right},
+      {"wrong", tally.wrong},          {"undecided", tally.undecided},
+      {"failed", tally.failed},        {"accuracy", tally.Accuracy()},
+      {"median_ms", Median(tally.ms)}, {"p90_ms", Percentile(tally.ms, 90)},
+      {"confusion", confusion}};
   if (!tally.calls.empty()) json["calls_per_page"] = Mean(tally.calls);
   if (!tally.libraryMs.empty()) {
     json["library_median_ms"] = Median(tally.libraryMs);
@@ -139,15 +140,15 @@ int EvalReport::PeerIndex() const {
 std::string EvalReport::Table(const std::string& title, const std::vector<Tally>& tallies) const {
   std::string text = "### " + title + "\n\n";
   text +=
-      "| method | pages | right | wrong | undecided | accuracy | median ms | p90 ms | calls/page "
-      "| library ms | mistakes (true→answer) |\n";
-  text += "|---|--:|--:|--:|--:|--:|--:|--:|--:|--:|---|\n";
+      "| method | pages | right | wrong | undecided | failed | accuracy | median ms | p90 ms "
+      "| calls/page | library ms | mistakes (true→answer) |\n";
+  text += "|---|--:|--:|--:|--:|--:|--:|--:|--:|--:|--:|---|\n";
   for (size_t m = 0; m < methods_.size(); ++m) {
     const Tally& t = tallies[m];
     text += "| " + methods_[m] + " | " + std::to_string(t.pages) + " | " + std::to_string(t.right) +
             " | " + std::to_string(t.wrong) + " | " + std::to_string(t.undecided) + " | " +
-            Format("%.1f %%", 100 * t.Accuracy()) + " | " + Format("%.0f", Median(t.ms)) + " | " +
-            Format("%.0f", Percentile(t.ms, 90)) + " | " +
+            std::to_string(t.failed) + " | " + Format("%.1f %%", 100 * t.Accuracy()) + " | " +
+            Format("%.0f", Median(t.ms)) + " | " + Format("%.0f", Percentile(t.ms, 90)) + " | " +
             (t.calls.empty() ? std::string("–") : Format("%.1f", Mean(t.calls))) + " | " +
             (t.libraryMs.empty() ? std::string("–") : Format("%.2f", Median(t.libraryMs))) + " | " +
             Mistakes(t) + " |\n";

@@ -1,5 +1,5 @@
-// Figures of an evaluation run: per method and slice the pages right, wrong
-// and undecided, accuracy, time per page, recognizer calls and the
+// Figures of an evaluation run: per method and slice the pages right, wrong,
+// undecided and failed, accuracy, time per page, recognizer calls and the
 // confusion of true against answered codes, as Markdown or JSON.
 #ifndef PGORIENT_TOOLS_EVAL_REPORT_H
 #define PGORIENT_TOOLS_EVAL_REPORT_H
@@ -22,7 +22,7 @@ struct MethodAnswer {
   int calls = -1;         // recognizer calls, -1 where the method has none
   double libraryMs = -1;  // the library's own share, -1 when not measured
   std::string decidedBy;  // the try that decided, where the method has tries
-  std::string error;      // a failure, counted as undecided
+  std::string error;      // the method could not be run on the page: counted as failed
   // Where the time went, where the method reads with Tesseract.
   pgorient_host::ReadingCost cost;
   double settlingMs = 0, layoutMs = 0, retryMs = 0;
@@ -35,7 +35,7 @@ struct TryTally {
 
 // The figures of one method over a set of pages.
 struct Tally {
-  int pages = 0, right = 0, wrong = 0, undecided = 0;
+  int pages = 0, right = 0, wrong = 0, undecided = 0, failed = 0;
   std::array<std::array<int, 5>, 4> confusion{};  // [true][answer], answer 4 undecided
   std::vector<double> ms, libraryMs, calls;
   std::map<std::string, TryTally> tries;  // by the try that decided

@@ -13,6 +13,7 @@
 
 #include "corpus_manifest.h"
 #include "eval_report.h"
+#include "json_line.h"
 #include "model_set.h"
 #include "page_orienter.h"
 #include "page_resolution.h"
@@ -58,6 +59,15 @@ std::vector<Method> ParseMethods(const std::vector<std::string>& names) {
   return methods;
 }
 
+// "chi_sim, chi_tra, jpn and kor".
+std::string KnownLanguageList() {
+  const std::vector<std::string>& known = pgorient_host::KnownLanguages();
+  std::string list;
+  for (size_t i = 0; i < known.size(); ++i)
+    list += (i == 0 ? "" : i + 1 == known.size() ? " and " : ", ") + known[i];
+  return list;
+}
+
 // Everything a worker keeps loaded: the models of each language choice and
 // the peer, made on first use.
 class Evaluator {
@@ -94,14 +104,15 @@ class Evaluator {
   PixPtrOrError Load(const ManifestRow& row) const {
     PixPtrOrError page;
     try {
-      std::vector<SourcePage> pages = ReadPages(row.file);
-      page.pix = BinarizePage(pages.at(0).pixels.get());
+      const SourcePage first = OpenPages(row.file, ReadLimits())->Page(0);
+      if (!first.error.empty()) throw std::runtime_error(first.error);
+      page.pix = BinarizePage(first.pixels.get());
       if (options_.manifestDpi) {
         pixSetResolution(page.pix.get(), row.dpi, row.dpi);
         page.dpiSource = "manifest";
       } else {
         const pgorient_host::PageResolution resolution =
-            pgorient_host::DecidePageResolution(page.pix.get(), pages.at(0).xDpi, pages.at(0).yDpi);
+            pgorient_host::DecidePageResolution(page.pix.get(), first.xDpi, first.yDpi);
         pixSetResolution(page.pix.get(), resolution.xDpi, resolution.yDpi);
         page.dpiSource = pgorient_host::ResolutionSourceName(resolution.source);
       }
@@ -114,9 +125,16 @@ class Evaluator {
   pgorient_host::ModelSet& Models(const Method& method, const ManifestRow& row) {
     const std::string choice = method.autoLang || row.lang.empty() ? "auto" : row.lang;
     auto& slot = models_[choice];
-    if (!slot)
-      slot = std::make_unique<pgorient_host::ModelSet>(options_.tessdata,
-                                                       pgorient_host::ParseLanguageChoice(choice));
+    if (!slot) {
+      pgorient_host::LanguageChoice languages;
+      try {
+        languages = pgorient_host::ParseLanguageChoice(choice);
+      } catch (const std::invalid_argument&) {
+        throw std::invalid_argument("The manifest gives " + row.file + " the language \"" +
+                                    row.lang + "\"; pgorient knows " + KnownLanguageList() + ".");
+      }
+      slot = std::make_unique<pgorient_host::ModelSet>(options_.tessdata, std::move(languages));
+    }
     return *slot;
   }
 
@@ -164,6 +182,34 @@ class Evaluator {
   std::map<std::string, std::unique_ptr<pgorient_host::ModelSet>> models_;  // by --lang
   std::unique_ptr<PeerOrienter> peer_;
 };
+
+// One line for a page on which some method failed: each distinct error once,
+// with the methods it struck when not all did; empty when none failed.
+std::string FailureLine(const std::vector<std::string>& names,
+                        const std::vector<MethodAnswer>& answers) {
+  std::vector<std::string> errors, struck;
+  for (size_t m = 0; m < answers.size(); ++m) {
+    const std::string& error = answers[m].error;
+    if (error.empty()) continue;
+    auto found = std::find(errors.begin(), errors.end(), error);
+    if (found == errors.end()) {
+      errors.push_back(error);
+      struck.emplace_back();
+      found = errors.end() - 1;
+    }
+    std::string& who = struck[static_cast<size_t>(found - errors.begin())];
+    who += (who.empty() ? "" : ", ") + (m < names.size() ? names[m] : std::string("?"));
+  }
+  const size_t failing = static_cast<size_t>(std::count_if(
+      answers.begin(), answers.end(), [](const MethodAnswer& a) { return !a.error.empty(); }));
+  std::string line;
+  for (size_t e = 0; e < errors.size(); ++e) {
+    if (!line.empty()) line += " ";
+    line += errors[e];
+    if (failing < answers.size()) line += " (" + struck[e] + ")";
+  }
+  return line;
+}
 
 MethodAnswer AnswerFromJson(const nlohmann::json& json) {
   MethodAnswer answer;
@@ -248,7 +294,8 @@ int RunEval(const EvalOptions& options) {
   WorkerPoolCalls calls;
   calls.work = [&](size_t i) {
     if (evaluator == nullptr) evaluator = new Evaluator(options, methods);
-    return evaluator->Evaluate(rows[i]).dump();
+    return evaluator->Evaluate(rows[i]).dump(-1, ' ', false,
+                                             nlohmann::json::error_handler_t::replace);
   };
   calls.lost = [&](size_t) {
     nlohmann::json lost = nlohmann::json::array();
@@ -258,18 +305,25 @@ int RunEval(const EvalOptions& options) {
   };
   ProgressBar bar(rows.size(), "pages", true);
   calls.progress = [&](size_t done) { bar.Update(done); };
+  size_t failedPages = 0;
   calls.deliver = [&](size_t i, const std::string& result) {
     const nlohmann::json answers = nlohmann::json::parse(result);
     std::vector<MethodAnswer> parsed;
     for (const nlohmann::json& answer : answers) parsed.push_back(AnswerFromJson(answer));
     report.Add(rows[i].file, rows[i].slice, rows[i].code, parsed);
+    const std::string failure = FailureLine(names, parsed);
+    if (!failure.empty()) {
+      std::fprintf(stderr, "pgorient: %s\n", failure.c_str());
+      ++failedPages;
+    }
     if (pageLog.is_open()) {
       nlohmann::ordered_json line = {{"file", rows[i].file},
                                      {"slice", rows[i].slice},
                                      {"code", rows[i].code},
                                      {"answers", answers}};
-      pageLog << line.dump() << '\n';
+      pageLog << JsonLine(line);
     }
+    return true;
   };
   try {
     RunWorkerPool(rows.size(), options.jobs, calls);
@@ -294,7 +348,7 @@ int RunEval(const EvalOptions& options) {
       return 2;
     }
   }
-  return 0;
+  return failedPages > 0 ? 2 : 0;
 }
 
 }  // namespace pgorient_tools

@@ -34,7 +34,9 @@ struct EvalOptions {
 void AddEvalOptions(CLI::App& command, EvalOptions& options);
 
 // Runs the evaluation and prints the tables on stdout. Returns 0, or 2 for
-// bad input (after printing why).
+// bad input (after printing why): a bad manifest, or pages that some method
+// could not be run on, each reported in a line on stderr and counted as
+// failed in the tables.
 int RunEval(const EvalOptions& options);
 
 }  // namespace pgorient_tools

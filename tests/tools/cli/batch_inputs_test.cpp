@@ -42,10 +42,15 @@ TEST_F(BatchInputsTest, FoldersGiveTheirImagesSortedAndDepthFirst) {
   EXPECT_EQ(inputs, expected);
 }
 
-TEST_F(BatchInputsTest, FolderWithoutRecursiveAndMissingFileAreInputErrors) {
+TEST_F(BatchInputsTest, FolderWithoutRecursiveAndMissingListAreInputErrors) {
   EXPECT_THROW(ExpandInputs({root_ + "/b"}, false), InputError);
-  EXPECT_THROW(ExpandInputs({root_ + "/missing.png"}, true), InputError);
   EXPECT_THROW(ExpandInputs({"@" + root_ + "/no-list.txt"}, true), InputError);
+}
+
+// A missing file is the reader's to report in its place, as in a list file.
+TEST_F(BatchInputsTest, AMissingFileIsKeptInItsPlace) {
+  EXPECT_EQ(ExpandInputs({root_ + "/missing.png", root_ + "/c.jpg"}, true),
+            (std::vector<std::string>{root_ + "/missing.png", root_ + "/c.jpg"}));
 }
 
 TEST_F(BatchInputsTest, ListFileGivesItsLinesWithoutBlanksAndComments) {

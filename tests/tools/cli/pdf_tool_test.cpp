@@ -16,13 +16,12 @@
 #include "host_test_support.h"
 #include "leptonica_handles.h"
 #include "tool_runner.h"
+#include "tool_test_pages.h"
 
 namespace pgorient_test_tools {
 namespace {
 
 using pgorient_host::PixPtr;
-
-std::string Sample(const char* name) { return pgorient_test_host::SamplesDir() + "/" + name; }
 
 // What fix must keep and change, page by page.
 struct PageState {
@@ -198,7 +197,7 @@ TEST_F(PdfToolTest, FixKeepsTheInputAndAnExistingOutput) {
     const char* says;
   } cases[] = {
       {{"fix", in, taken}, "use --force"},
-      {{"fix", "--force", in, in}, "is the input file"},
+      {{"fix", "--force", in, in}, "is an input of this run"},
       {{"fix", in, scratch / "out.tif"}, "in .pdf"},
       {{"fix", image, scratch / "out.pdf"}, "only by fix, from a PDF input"},
       {{"rotate", in, scratch / "out.pdf", "--by", "1"}, "only by fix, from a PDF input"},

@@ -4,59 +4,15 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <fstream>
-#include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "host_test_support.h"
-#include "leptonica_handles.h"
 #include "tool_runner.h"
+#include "tool_test_pages.h"
 
 namespace pgorient_test_tools {
 namespace {
 
 using pgorient_host::PixPtr;
-
-std::string Sample(const char* name) { return pgorient_test_host::SamplesDir() + "/" + name; }
-
-PixPtr ReadPix(const std::string& path) {
-  PixPtr pix(pixRead(path.c_str()));
-  EXPECT_TRUE(pix) << path;
-  return pix;
-}
-
-void WritePix(Pix* pix, const std::string& path, int format) {
-  ASSERT_EQ(pixWrite(path.c_str(), pix, format), 0) << path;
-}
-
-bool SamePixels(Pix* a, Pix* b) {
-  l_int32 same = 0;
-  return a != nullptr && b != nullptr && pixEqual(a, b, &same) == 0 && same == 1;
-}
-
-std::string ReadText(const std::string& path) {
-  std::ifstream file(path);
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
-
-void WriteText(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
-
-// A gray page with a shaded background, as a scanner would give it.
-PixPtr GrayScan(Pix* bilevel) {
-  PixPtr gray(pixConvert1To8(nullptr, bilevel, 235, 40));
-  const l_int32 width = pixGetWidth(gray.get()), height = pixGetHeight(gray.get());
-  for (l_int32 y = 0; y < height; ++y) {
-    for (l_int32 x = 0; x < width; ++x) {
-      l_uint32 value = 0;
-      pixGetPixel(gray.get(), x, y, &value);
-      pixSetPixel(gray.get(), x, y, value - static_cast<l_uint32>(40 * x / width));
-    }
-  }
-  pixCopyResolution(gray.get(), bilevel);
-  return gray;
-}
 
 TEST(DetectTest, ReportsEveryPageOfEveryFileAsJson) {
   PGORIENT_REQUIRE_TEST_DATA();
@@ -105,9 +61,10 @@ TEST(DetectTest, ReadsGrayColourJpegAndPnmPagesAndPrintsText) {
   WritePix(gray.get(), scratch / "gray.png", IFF_PNG);
   WritePix(colour.get(), scratch / "colour.jpg", IFF_JFIF_JPEG);
   WritePix(pgmPage.get(), scratch / "page.pgm", IFF_PNM);
+  WritePix(colour.get(), scratch / "webp.jpg", IFF_WEBP);  // read by content, not by name
 
   const ToolRun run = RunTool({"detect", "--dpi", "300", scratch / "gray.png",
-                               scratch / "colour.jpg", scratch / "page.pgm"});
+                               scratch / "colour.jpg", scratch / "page.pgm", scratch / "webp.jpg"});
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_NE(
       run.out.find("gray.png page 0: orientation 3, turn 270 degrees clockwise, status 0, votes "),
@@ -117,6 +74,9 @@ TEST(DetectTest, ReadsGrayColourJpegAndPnmPagesAndPrintsText) {
             std::string::npos)
       << run.out;
   EXPECT_NE(run.out.find("page.pgm page 0: orientation 0, turn 0 degrees clockwise"),
+            std::string::npos)
+      << run.out;
+  EXPECT_NE(run.out.find("webp.jpg page 0: orientation 2, turn 180 degrees clockwise"),
             std::string::npos)
       << run.out;
   EXPECT_NE(run.out.find(" ms\n"), std::string::npos);
@@ -166,12 +126,15 @@ TEST(DetectTest, TakesTheResolutionFromTheFileTheTextOrTheOption) {
   }
 }
 
-TEST(DetectTest, UndecidedPageExitsWithOne) {
+// An undecided page says so, not "orientation 0"; a batch ends with its
+// counts on stderr, outside the JSON lines.
+TEST(DetectTest, UndecidedPageSaysSoAndExitsWithOne) {
   PGORIENT_REQUIRE_TEST_DATA();
   ScratchDir scratch;
   PixPtr blank(pixCreate(1240, 1748, 1));
   pixSetResolution(blank.get(), 300, 300);
   WritePix(blank.get(), scratch / "blank.png", IFF_PNG);
+  const std::string summary = "pgorient: 2 files: 1 page decided, 1 undecided, 0 failed.\n";
   const ToolRun run =
       RunTool({"detect", "--json", Sample("ja-vertical-code1.png"), scratch / "blank.png"});
   EXPECT_EQ(run.exitCode, 1) << run.err;
@@ -180,13 +143,20 @@ TEST(DetectTest, UndecidedPageExitsWithOne) {
   EXPECT_EQ(lines[0]["decided"], true);
   EXPECT_EQ(lines[1]["decided"], false);
   EXPECT_EQ(lines[1]["orientation"], 0);
+  EXPECT_EQ(run.err, summary);
+
+  const ToolRun plain = RunTool({"detect", Sample("ja-vertical-code1.png"), scratch / "blank.png"});
+  EXPECT_EQ(plain.exitCode, 1) << plain.err;
+  EXPECT_NE(plain.out.find("blank.png page 0: undecided, status "), std::string::npos) << plain.out;
+  EXPECT_EQ(plain.out.find("blank.png page 0: orientation"), std::string::npos) << plain.out;
+  EXPECT_EQ(plain.err, summary);
 }
 
 TEST(DetectTest, TakesZonesFromAFileOrFromTheLayout) {
   PGORIENT_REQUIRE_TEST_DATA();
   ScratchDir scratch;
   // The Chinese page turned so that its lines run vertically: one zone of kind 1.
-  WriteText(scratch / "zones.json", R"([{"rect": [100, 100, 1640, 1130], "kind": 1}])");
+  WriteFile(scratch / "zones.json", R"([{"rect": [100, 100, 1640, 1130], "kind": 1}])");
   const std::string page = Sample("zh-horizontal-code1.png");
   for (const std::string& zones : {scratch / "zones.json", std::string("auto")}) {
     const ToolRun run = RunTool({"detect", "--json", "--zones", zones, page});
@@ -198,8 +168,8 @@ TEST(DetectTest, TakesZonesFromAFileOrFromTheLayout) {
 // Usage and input errors: exit status 2 and one line that says what is wrong.
 TEST(DetectTest, ErrorsExitWithTwoAndOneClearLine) {
   ScratchDir scratch;
-  WriteText(scratch / "notes.txt", "not an image\n");
-  WriteText(scratch / "bad.json", "[{\"rect\": [1, 2, 3], \"kind\": 0}]");
+  WriteFile(scratch / "notes.txt", "not an image\n");
+  WriteFile(scratch / "bad.json", "[{\"rect\": [1, 2, 3], \"kind\": 0}]");
   const std::string page = Sample("ja-vertical-code1.png");
   const struct {
     std::vector<std::string> arguments;
@@ -228,7 +198,7 @@ TEST(DetectTest, ErrorsExitWithTwoAndOneClearLine) {
 TEST(DetectTest, AnInputErrorDoesNotStopTheOtherFiles) {
   PGORIENT_REQUIRE_TEST_DATA();
   ScratchDir scratch;
-  WriteText(scratch / "notes.txt", "not an image\n");
+  WriteFile(scratch / "notes.txt", "not an image\n");
   const ToolRun run =
       RunTool({"detect", "--json", scratch / "notes.txt", Sample("ja-vertical-code1.png")});
   EXPECT_EQ(run.exitCode, 2);
@@ -244,7 +214,7 @@ TEST(DetectTest, AnInputErrorDoesNotStopTheOtherFiles) {
 TEST(BatchTest, WorkersKeepInputOrderAndReportAFailureInItsPlace) {
   PGORIENT_REQUIRE_TEST_DATA();
   ScratchDir scratch;
-  WriteText(scratch / "notes.txt", "not an image\n");
+  WriteFile(scratch / "notes.txt", "not an image\n");
   const struct {
     std::string file;
     int code;  // -1: fails
@@ -254,7 +224,7 @@ TEST(BatchTest, WorkersKeepInputOrderAndReportAFailureInItsPlace) {
                 {Sample("zh-horizontal-code1.png"), 1}};
   std::string list = "# pages\n\n";
   for (const auto& input : inputs) list += input.file + "\n";
-  WriteText(scratch / "list.txt", list);
+  WriteFile(scratch / "list.txt", list);
   for (const char* jobs : {"1", "2"}) {
     const ToolRun run = RunTool({"detect", "--json", "-j", jobs, "@" + scratch / "list.txt"});
     EXPECT_EQ(run.exitCode, 2) << jobs;
@@ -277,7 +247,7 @@ TEST(BatchTest, ShardsCutTheSortedInputIntoDisjointParts) {
   ScratchDir scratch;
   std::vector<std::string> arguments = {"detect", "--json"};
   for (const char* name : {"e.txt", "b.txt", "d.txt", "a.txt", "c.txt"}) {
-    WriteText(scratch / name, "x\n");
+    WriteFile(scratch / name, "x\n");
     arguments.push_back(scratch / name);
   }
   arguments.push_back(scratch / "b.txt");  // given twice, read once
@@ -314,7 +284,7 @@ TEST(BatchTest, ReadsFoldersOnlyWhenRecursive) {
   ScratchDir scratch;
   PixPtr page = ReadPix(Sample("ja-vertical-code1.png"));
   WritePix(page.get(), scratch / "page.png", IFF_PNG);
-  WriteText(scratch / "notes.txt", "not an image\n");  // not an image name: left out
+  WriteFile(scratch / "notes.txt", "not an image\n");  // not an image name: left out
   const ToolRun flat = RunTool({"detect", "--json", scratch.path()});
   EXPECT_EQ(flat.exitCode, 2);
   EXPECT_TRUE(flat.out.empty()) << flat.out;
@@ -358,7 +328,7 @@ TEST(DebugImageTest, WritesAPngOfThePageAndTakesOneFileOnly) {
 TEST(EvalTest, TalliesAnswersAgainstTheManifest) {
   PGORIENT_REQUIRE_TEST_DATA();
   ScratchDir scratch;
-  WriteText(scratch / "manifest.tsv",
+  WriteFile(scratch / "manifest.tsv",
             "file\tcode\tslice\tdpi\tlang\tlayout\tfont\n" + Sample("ja-vertical-code1.png") +
                 "\t1\tja-vertical\t300\tjpn\tvertical\tx\n" + Sample("zh-horizontal-code1.png") +
                 "\t3\tzh-horizontal\t300\tchi_sim\thorizontal\tx\n");
@@ -366,7 +336,7 @@ TEST(EvalTest, TalliesAnswersAgainstTheManifest) {
                                "--json", scratch / "figures.json"});
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_NE(run.out.find("### overall"), std::string::npos) << run.out;
-  const nlohmann::json figures = nlohmann::json::parse(ReadText(scratch / "figures.json"));
+  const nlohmann::json figures = nlohmann::json::parse(ReadFile(scratch / "figures.json"));
   const nlohmann::json& overall = figures["overall"]["pgorient second/fixed"];
   EXPECT_EQ(overall["pages"], 2);
   EXPECT_EQ(overall["right"], 1);
@@ -412,12 +382,12 @@ TEST(FixTest, ReplacesAnExistingOutputOnlyWithForce) {
   PGORIENT_REQUIRE_TEST_DATA();
   ScratchDir scratch;
   const std::string out = scratch / "out.tif";
-  WriteText(out, "keep me");
+  WriteFile(out, "keep me");
   const std::string in = Sample("ja-horizontal-code2.tif");
   ToolRun run = RunTool({"fix", in, out});
   EXPECT_EQ(run.exitCode, 2);
   EXPECT_NE(run.err.find("--force"), std::string::npos) << run.err;
-  EXPECT_EQ(ReadText(out), "keep me");
+  EXPECT_EQ(ReadFile(out), "keep me");
 
   run = RunTool({"fix", "--force", in, out});
   EXPECT_EQ(run.exitCode, 0) << run.err;
@@ -445,11 +415,14 @@ TEST(FixTest, FailuresLeaveNoPartialOutput) {
        scratch / "out.xyz"},  // unknown format
       {{"rotate", twoPages, scratch / "no/such/dir/out.png", "--by", "1"}, ""},
       {{"fix", twoPages, scratch / "fixed.png"}, scratch / "fixed.png"},
+      {{"fix", twoPages, scratch / "no/such/dir/fixed.tif"}, ""},
   };
   for (const auto& c : cases) {
     const ToolRun run = RunTool(c.arguments);
     EXPECT_EQ(run.exitCode, 2) << c.arguments[2] << ": " << run.err;
     EXPECT_EQ(scratch.Entries(), std::vector<std::string>{"two.tif"}) << c.arguments[2];
+    // The output is checked first: fix detects no page for it.
+    EXPECT_EQ(run.out, "") << c.arguments[2];
   }
 }
 

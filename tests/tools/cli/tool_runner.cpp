@@ -1,22 +1,24 @@
 // posix_spawn with stdout and stderr sent to files, read back afterwards.
 #include "tool_runner.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 #include <stdexcept>
+
+#include "tool_test_pages.h"
 
 extern char** environ;
 
 namespace pgorient_test_tools {
-ToolRun RunProgram(const std::string& program, const std::vector<std::string>& arguments) {
-  ScratchDir capture;
+namespace {
+
+pid_t Start(const std::string& program, const std::vector<std::string>& arguments,
+            const ScratchDir& capture) {
   const std::string outPath = capture / "out", errPath = capture / "err";
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
@@ -33,12 +35,20 @@ ToolRun RunProgram(const std::string& program, const std::vector<std::string>& a
   const int spawned = posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   if (spawned != 0) throw std::runtime_error("cannot start " + program);
+  return pid;
+}
+
+}  // namespace
+
+ToolRun RunProgram(const std::string& program, const std::vector<std::string>& arguments) {
+  ScratchDir capture;
+  const pid_t pid = Start(program, arguments, capture);
   int status = 0;
   waitpid(pid, &status, 0);
   ToolRun run;
   run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  run.out = ReadFile(outPath);
-  run.err = ReadFile(errPath);
+  run.out = ReadFile(capture / "out");
+  run.err = ReadFile(capture / "err");
   return run;
 }
 
@@ -46,19 +56,8 @@ ToolRun RunTool(const std::vector<std::string>& arguments) {
   return RunProgram(PGORIENT_TOOL_PATH, arguments);
 }
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << file.rdbuf();
-  return bytes.str();
-}
-
-std::vector<nlohmann::json> JsonLines(const std::string& out) {
-  std::vector<nlohmann::json> lines;
-  std::istringstream stream(out);
-  std::string line;
-  while (std::getline(stream, line)) lines.push_back(nlohmann::json::parse(line));
-  return lines;
+pid_t StartTool(const std::vector<std::string>& arguments, const ScratchDir& capture) {
+  return Start(PGORIENT_TOOL_PATH, arguments, capture);
 }
 
 bool OnPath(const std::string& program) {
@@ -68,30 +67,6 @@ bool OnPath(const std::string& program) {
   while (std::getline(folders, folder, ':'))
     if (!folder.empty() && access((folder + "/" + program).c_str(), X_OK) == 0) return true;
   return false;
-}
-
-ScratchDir::ScratchDir() {
-  const char* base = std::getenv("TMPDIR");
-  std::string pattern = std::string(base != nullptr ? base : "/tmp") + "/pgorient-test-XXXXXX";
-  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a scratch folder");
-  path_ = pattern;
-}
-
-ScratchDir::~ScratchDir() {
-  for (const std::string& name : Entries()) unlink((path_ + "/" + name).c_str());
-  rmdir(path_.c_str());
-}
-
-std::vector<std::string> ScratchDir::Entries() const {
-  std::vector<std::string> names;
-  if (DIR* dir = opendir(path_.c_str())) {
-    while (const dirent* entry = readdir(dir)) {
-      const std::string name = entry->d_name;
-      if (name != "." && name != "..") names.push_back(name);
-    }
-    closedir(dir);
-  }
-  return names;
 }
 
 }  // namespace pgorient_test_tools

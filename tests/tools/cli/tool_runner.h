@@ -1,11 +1,14 @@
 // Runs the pgorient tool (or another program the tests need) as a child
-// process and collects what it printed; reading what it wrote.
+// process and collects what it printed.
 #ifndef PGORIENT_TESTS_TOOLS_TOOL_RUNNER_H
 #define PGORIENT_TESTS_TOOLS_TOOL_RUNNER_H
 
-#include <nlohmann/json.hpp>
+#include <sys/types.h>
+
 #include <string>
 #include <vector>
+
+#include "scratch_dir.h"
 
 namespace pgorient_test_tools {
 
@@ -21,30 +24,12 @@ ToolRun RunTool(const std::vector<std::string>& arguments);
 // be started.
 ToolRun RunProgram(const std::string& program, const std::vector<std::string>& arguments);
 
+// The tool started with arguments, its output into files of capture; the
+// caller waits for it.
+pid_t StartTool(const std::vector<std::string>& arguments, const ScratchDir& capture);
+
 // True when program is an executable file in a folder of PATH.
 bool OnPath(const std::string& program);
-
-// Each line of a --json run parsed.
-std::vector<nlohmann::json> JsonLines(const std::string& out);
-
-// The file's bytes; empty when it cannot be read.
-std::string ReadFile(const std::string& path);
-
-// A fresh empty folder under the system's temporary folder, removed with
-// everything in it when the object goes.
-class ScratchDir {
- public:
-  ScratchDir();
-  ~ScratchDir();
-  ScratchDir(const ScratchDir&) = delete;
-  ScratchDir& operator=(const ScratchDir&) = delete;
-  const std::string& path() const { return path_; }
-  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-  std::vector<std::string> Entries() const;
-
- private:
-  std::string path_;
-};
 
 }  // namespace pgorient_test_tools
 

@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
+#include <qpdf/Pl_Buffer.hh>
+#include <qpdf/Pl_Flate.hh>
 #include <string>
 
 #include "pdf_test_pages.h"
@@ -32,6 +35,15 @@ std::string JpegData(Pix* pix) {
   std::string data(reinterpret_cast<const char*>(bytes), size);
   std::free(bytes);
   return data;
+}
+
+std::string FlateData(const std::string& data) {
+  Pl_Buffer buffer("flate data");
+  Pl_Flate flate("deflate", &buffer, Pl_Flate::a_deflate);
+  flate.write(reinterpret_cast<const unsigned char*>(data.data()), data.size());
+  flate.finish();
+  const std::unique_ptr<Buffer> bytes(buffer.getBuffer());
+  return std::string(reinterpret_cast<const char*>(bytes->getBuffer()), bytes->getSize());
 }
 
 bool Same(Pix* a, Pix* b) {
@@ -78,6 +90,10 @@ TEST(PdfImageTest, DecodesEachLayoutToThePixelsShown) {
        Samples(grayInverted.get(), false), gray.get()},
       {"RGB", "/ColorSpace /DeviceRGB /BitsPerComponent 8", Samples(colour.get(), false),
        colour.get()},
+      // Decoding stops where the image ends; the rest is never inflated.
+      {"Flate, far more data than the image",
+       "/ColorSpace /DeviceRGB /BitsPerComponent 8 /Filter /FlateDecode",
+       FlateData(Samples(colour.get(), false) + std::string(64 << 20, '\0')), colour.get()},
       {"JPEG", "/ColorSpace /DeviceGray /BitsPerComponent 8 /Filter /DCTDecode", jpeg,
        jpegShown.get()},
       {"G4", "/Filter [/CCITTFaxDecode] /DecodeParms [<< /K -1 /Columns 61 >>]", g4, picture.get()},

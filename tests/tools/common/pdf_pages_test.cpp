@@ -1,10 +1,12 @@
 // PDF pages read as they are displayed: one image decoded and turned as its
-// placement and the page's /Rotate turn it, everything else rendered, and
-// the files that cannot be read.
+// placement and the page's /Rotate turn it, everything else rendered, pages
+// over the pixel limit, and the files that cannot be read.
 #include "pdf_pages.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "page_source.h"
@@ -19,6 +21,25 @@ using pgorient_test_pdf::Picture;
 using pgorient_test_pdf::Samples;
 using pgorient_test_pdf::TestPage;
 using pgorient_test_pdf::TestPdf;
+
+std::vector<uint8_t> FileBytes(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+// Every page of the PDF at path as the tool reads it.
+std::vector<PixPtr> ShownPages(const std::string& path) {
+  const std::unique_ptr<pgorient_tools::PageFile> file =
+      pgorient_tools::OpenPages(path, pgorient_tools::ReadLimits());
+  std::vector<PixPtr> shown;
+  for (size_t i = 0; i < file->PageCount(); ++i) {
+    pgorient_tools::SourcePage page = file->Page(i);
+    EXPECT_EQ(page.error, "") << i;
+    EXPECT_EQ(page.format, IFF_LPDF) << i;
+    shown.push_back(std::move(page.pixels));
+  }
+  return shown;
+}
 
 bool Same(Pix* a, Pix* b) {
   l_int32 same = 0;
@@ -36,7 +57,8 @@ QPDFObjectHandle PictureImage(QPDF& pdf) {
 // point a pixel (poppler's edges spill over by a device pixel).
 PixPtr RenderedInk(const std::string& path, int page) {
   constexpr int kScale = 10;
-  pgorient_tools::PdfRenderer renderer(path);
+  const std::vector<uint8_t> bytes = FileBytes(path);
+  const pgorient_tools::PdfRenderer renderer(bytes, path);
   PixPtr gray = renderer.Render(page, 72 * kScale);
   PixPtr bits(pixThresholdToBinary(gray.get(), 128));
   Box* found = nullptr;
@@ -77,7 +99,7 @@ TEST(PdfPagesTest, ShowsTheImageTurnedAsPlacedAndByTheRotate) {
     pages.push_back({200, 150, std::string("q ") + c.matrix + " cm /Im0 Do Q", image, c.rotate});
   const TestPdf file(pdf, pages);
 
-  const std::vector<PixPtr> shown = pgorient_tools::ReadPdfPages(file.path());
+  const std::vector<PixPtr> shown = ShownPages(file.path());
   ASSERT_EQ(shown.size(), std::size(cases));
   for (size_t i = 0; i < shown.size(); ++i) {
     const std::string what =
@@ -102,7 +124,7 @@ TEST(PdfPagesTest, TakesTheResolutionFromThePlacedSize) {
   const TestPdf file(pdf, {{200, 150, "q 30.5 0 0 37 20 30 cm /Im0 Do Q", image, 0},
                            {200, 150, "q 0 -30.5 37 0 20 90 cm /Im0 Do Q", image, 0},
                            {200, 150, "q 30.5 0 0 37 20 30 cm /Im0 Do Q", image, 270}});
-  const std::vector<PixPtr> shown = pgorient_tools::ReadPdfPages(file.path());
+  const std::vector<PixPtr> shown = ShownPages(file.path());
   ASSERT_EQ(shown.size(), 3u);
   const int expected[][2] = {{144, 72}, {72, 144}, {72, 144}};
   for (size_t i = 0; i < shown.size(); ++i) {
@@ -136,7 +158,7 @@ TEST(PdfPagesTest, RendersAPageThatIsMoreThanOneImage) {
         {200, 150, std::string("q 30.5 0 0 18.5 20 30 cm /Im0 Do Q ") + c.more, image, 0});
   pages.back().content = cases[std::size(cases) - 1].more;
   const TestPdf file(pdf, pages);
-  const std::vector<PixPtr> shown = pgorient_tools::ReadPdfPages(file.path());
+  const std::vector<PixPtr> shown = ShownPages(file.path());
   ASSERT_EQ(shown.size(), std::size(cases));
   for (size_t i = 0; i < shown.size(); ++i) {
     const bool rendered = pixGetWidth(shown[i].get()) == 400 && pixGetHeight(shown[i].get()) == 300;
@@ -153,7 +175,7 @@ TEST(PdfPagesTest, RendersPagesWithoutImagesAt300DpiAsDisplayed) {
   // A 30 x 20 point block 10 points from the left and 20 from the top.
   const TestPdf file(pdf,
                      {{200, 150, "0 0 0 rg 10 100 20 30 re f", {}, 90}, {200, 150, "", {}, 0}});
-  const std::vector<PixPtr> shown = pgorient_tools::ReadPdfPages(file.path());
+  const std::vector<PixPtr> shown = ShownPages(file.path());
   ASSERT_EQ(shown.size(), 2u);
   EXPECT_EQ(pixGetWidth(shown[0].get()), 625u);  // 150 points across once turned
   EXPECT_EQ(pixGetHeight(shown[0].get()), 833u);
@@ -177,6 +199,43 @@ TEST(PdfPagesTest, RendersPagesWithoutImagesAt300DpiAsDisplayed) {
   EXPECT_EQ(empty, 1);
 }
 
+// The limit holds before anything is decoded or rendered: an image by the
+// size it declares, whether it is the page, one mark of it or only in its
+// resources (where damaged content may still reach it), and a page to render
+// by its size at the resolution it would get. Each page is refused on its
+// own; the small one is read.
+TEST(PdfPagesTest, RefusesPagesOverThePixelLimitAndReadsTheRest) {
+  QPDF pdf;
+  pdf.emptyPDF();
+  const QPDFObjectHandle image = PictureImage(pdf);  // 61 x 37: 2257 pixels
+  const TestPdf file(pdf,
+                     {{200, 150, "q 61 0 0 37 20 30 cm /Im0 Do Q", image, 0},
+                      {200, 150, "q 6 0 0 4 20 30 cm /Im0 Do Q 0 0 0 rg 1 1 5 5 re f", image, 0},
+                      {200, 150, "0 0 0 rg 10 100 20 30 re f", {}, 90},
+                      {6, 4, "0 0 0 rg 1 1 2 2 re f", {}, 0},
+                      {6, 4, "0 0 0 rg 1 1 2 2 re f", image, 0}});
+  pgorient_tools::ReadLimits limits;
+  limits.maxPixels = 2000;
+  const std::unique_ptr<pgorient_tools::PageFile> pages =
+      pgorient_tools::OpenPages(file.path(), limits);
+  ASSERT_EQ(pages->PageCount(), 5u);
+  const char* const says[] = {"is 61 x 37 pixels, more than the 2000",
+                              "is 61 x 37 pixels, more than the 2000", "more than the 2000",
+                              nullptr, "is 61 x 37 pixels, more than the 2000"};
+  for (size_t i = 0; i < std::size(says); ++i) {
+    const pgorient_tools::SourcePage page = pages->Page(i);
+    if (says[i] == nullptr) {
+      ASSERT_TRUE(page.pixels) << page.error;
+      EXPECT_LE(pixGetWidth(page.pixels.get()) * pixGetHeight(page.pixels.get()), 2000) << i;
+      continue;
+    }
+    EXPECT_FALSE(page.pixels) << i;
+    EXPECT_EQ(page.error.rfind("Page " + std::to_string(i) + " of " + file.path(), 0), 0u)
+        << page.error;
+    EXPECT_NE(page.error.find(says[i]), std::string::npos) << page.error;
+  }
+}
+
 TEST(PdfPagesTest, AFileThatCannotBeReadIsOneClearError) {
   QPDF locked, none;
   locked.emptyPDF();
@@ -196,7 +255,7 @@ TEST(PdfPagesTest, AFileThatCannotBeReadIsOneClearError) {
   for (const auto& c : cases) {
     EXPECT_TRUE(pgorient_tools::IsPdfFile(c.path)) << c.path;
     try {
-      pgorient_tools::ReadPdfPages(c.path);
+      pgorient_tools::OpenPages(c.path, pgorient_tools::ReadLimits());
       ADD_FAILURE() << c.path << " was read";
     } catch (const pgorient_tools::InputError& error) {
       const std::string message = error.what();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -18,7 +19,7 @@ struct PoolRun {
   size_t lastProgress = 0;
 };
 
-PoolRun RunPool(size_t count, int workers, size_t dieOn) {
+PoolRun RunPool(size_t count, int workers, size_t dieOn, size_t stopAfter = SIZE_MAX) {
   PoolRun run;
   WorkerPoolCalls calls;
   calls.work = [&](size_t i) {
@@ -31,6 +32,7 @@ PoolRun RunPool(size_t count, int workers, size_t dieOn) {
   calls.deliver = [&](size_t i, const std::string& result) {
     run.order.push_back(i);
     run.results.push_back(result);
+    return i != stopAfter;
   };
   calls.progress = [&](size_t done) { run.lastProgress = done; };
   RunWorkerPool(count, workers, calls);
@@ -58,6 +60,13 @@ TEST(WorkerPoolTest, AWorkerThatDiesLosesOnlyItsItem) {
     if (i != 4) {
       EXPECT_EQ(run.results[i].rfind("item ", 0), 0u) << i;
     }
+  }
+}
+
+TEST(WorkerPoolTest, ARefusedDeliveryStopsTheRunThere) {
+  for (const int workers : {1, 3}) {
+    const PoolRun run = RunPool(8, workers, 1000, 2);
+    EXPECT_EQ(run.order, (std::vector<size_t>{0, 1, 2})) << workers << " workers";
   }
 }
 

@@ -30,9 +30,11 @@ TEST(EvalReportTest, CountsRightWrongUndecidedAndTheConfusion) {
   EXPECT_EQ(ours.pages, 3);
   EXPECT_EQ(ours.right, 1);
   EXPECT_EQ(ours.wrong, 1);
-  EXPECT_EQ(ours.undecided, 1);  // a failure counts as undecided, not as its answer
+  // A failure is counted as such: neither undecided nor its answer.
+  EXPECT_EQ(ours.undecided, 0);
+  EXPECT_EQ(ours.failed, 1);
   EXPECT_EQ(ours.confusion[2][0], 1);
-  EXPECT_EQ(ours.confusion[3][4], 1);
+  EXPECT_EQ(ours.confusion[3][3] + ours.confusion[3][4], 0);
   EXPECT_EQ(ours.ms.size(), 2u);  // the failed page's time is left out
   EXPECT_EQ(ours.tries.at("search").right, 1);
   EXPECT_EQ(ours.tries.at("search").wrong, 0);
@@ -45,7 +47,9 @@ TEST(EvalReportTest, CountsRightWrongUndecidedAndTheConfusion) {
   EXPECT_NE(markdown.find("NOT met: overall right"), std::string::npos);
   EXPECT_NE(markdown.find("behind on b"), std::string::npos);
   EXPECT_NE(markdown.find("met: median time 15 ms"), std::string::npos);
+  EXPECT_NE(markdown.find("| ours | 3 | 1 | 1 | 0 | 1 | 33.3 %"), std::string::npos) << markdown;
   EXPECT_EQ(report.Json()["slices"]["a"]["peer"]["undecided"], 1);
+  EXPECT_EQ(report.Json()["slices"]["b"]["ours"]["failed"], 1);
 }
 
 TEST(EvalReportTest, MedianAndNearestRankPercentile) {

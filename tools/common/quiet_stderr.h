@@ -1,0 +1,23 @@
+// Keeping the image codecs' own messages off the terminal: libpng, libjpeg
+// and libtiff print to stderr before the tool can say what went wrong.
+#ifndef PGORIENT_TOOLS_QUIET_STDERR_H
+#define PGORIENT_TOOLS_QUIET_STDERR_H
+
+namespace pgorient_tools {
+
+// While it lives, file descriptor 2 goes to /dev/null; sanitizer reports
+// still reach the real stderr. One at a time per process.
+class QuietStderr {
+ public:
+  QuietStderr();
+  ~QuietStderr();
+  QuietStderr(const QuietStderr&) = delete;
+  QuietStderr& operator=(const QuietStderr&) = delete;
+
+ private:
+  int saved_ = -1;
+};
+
+}  // namespace pgorient_tools
+
+#endif  // PGORIENT_TOOLS_QUIET_STDERR_H
