@@ -13,6 +13,11 @@ namespace pgorient_host {
 
 enum class ZoneSource { kNone, kGiven, kAuto };
 
+// A reading of a sample takes 10 to 17 ms, so 200 keep a page under about
+// 3 s; measured on the tuning corpus, the pages they cut short are 6 % of
+// all, mostly photographed and faded ones the late tries decide at last.
+constexpr int kDefaultReadingBudget = 200;
+
 struct OrientSettings {
   int32_t thresholdMode = 0;  // AutoOrient's second argument
   ZoneSource zoneSource = ZoneSource::kNone;
@@ -21,7 +26,7 @@ struct OrientSettings {
   // Tesseract readings a page may take over all its tries (0: no limit).
   // When they are spent the list of tries ends and the page is undecided:
   // a count, not a time, so that answers never depend on the machine's load.
-  int readingBudget = 0;
+  int readingBudget = kDefaultReadingBudget;
   // A page is decided once this many windows back one orientation: accepted
   // samples or lines of different images whose best position it is and
   // whose reading there holds at least backingCjk CJK characters, from the

@@ -85,11 +85,11 @@ PageOutcome OrientPage(ModelSet& models, Pix* page, const OrientSettings& settin
   int firstReadings = -1;
   std::chrono::steady_clock::time_point firstEnd;
   for (const PageTry& pageTry : settings.tries) {
-    if (pageTry.language == TryLanguage::kOther && !switched) {
-      if (!recognizer.SwitchLanguage()) continue;
-      switched = true;
+    const bool other = pageTry.language == TryLanguage::kOther;
+    if (other != switched) {
+      if (!recognizer.UseOtherLanguage(other)) continue;
+      switched = other;
     }
-    if ((pageTry.language == TryLanguage::kOther) != switched) continue;
     const bool zoned = pageTry.layout == TryLayout::kZones || pageTry.layout == TryLayout::kGrid;
     if (zoned && settings.zoneSource != ZoneSource::kNone) continue;
     PageBitmap& bitmap = bitmaps.Get(pageTry.bitmap);

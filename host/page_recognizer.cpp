@@ -79,11 +79,14 @@ const std::vector<RecognizedSymbol>& PageRecognizer::ReadIn(Language language,
   return answers.emplace(key, std::move(symbols)).first->second;
 }
 
-bool PageRecognizer::SwitchLanguage() {
-  if (!language_ || !models_.automatic() || switched_) return false;
-  language_ = settler_.RunnerUp(*language_);
-  switched_ = true;
-  // Every answer from now on is in the new language.
+bool PageRecognizer::UseOtherLanguage(bool other) {
+  if (!language_ || !models_.automatic()) return false;
+  if (!settled_) {
+    settled_ = *language_;
+    other_ = settler_.RunnerUp(*language_);
+  }
+  language_ = other ? other_ : settled_;
+  // Every answer from now on is in that language.
   std::fill(answered_.begin(), answered_.end(), false);
   return true;
 }

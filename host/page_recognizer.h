@@ -48,11 +48,11 @@ class PageRecognizer {
   // would have.
   bool SettleLanguage();
 
-  // With the language chosen per page, switches to the best other
-  // language, once: a page left undecided may have been settled in the
-  // wrong one. False when the language was fixed or has been switched
-  // already.
-  bool SwitchLanguage();
+  // With the language chosen per page and settled, answers from now on in
+  // the best other language (a page left undecided may have been settled
+  // in the wrong one), or again in the settled one. False when the
+  // language was fixed or is not settled yet.
+  bool UseOtherLanguage(bool other);
 
   // Requests since construction or the last ResetRequests().
   int requests() const { return requests_; }
@@ -90,9 +90,9 @@ class PageRecognizer {
   bool spent_ = false;
   LanguageSettler settler_;
   std::optional<Language> language_;
-  bool switched_ = false;
-  std::vector<bool> answered_;    // some answer given in that language
-  std::vector<Answers> answers_;  // by language
+  std::optional<Language> settled_, other_;  // once the other one was asked for
+  std::vector<bool> answered_;               // some answer given in that language
+  std::vector<Answers> answers_;             // by language
   std::vector<RecognizedSymbol> noAnswer_;
   std::vector<RecognizedSymbol> lastAnswer_;
 };

@@ -47,6 +47,7 @@ struct DetectOptions {
   std::string zones;
   std::string tessdata = pgorient_host::DefaultTessdataDir();
   int dpi = 0;
+  int budget = pgorient_host::kDefaultReadingBudget;
   bool json = false;
   pgorient_tools::ReadLimits limits;
   std::string debugImage;  // detect only
@@ -95,13 +96,21 @@ void AddDetectOptions(CLI::App& command, DetectOptions& options) {
                   "none, one outside this range or a screen value such as 72 or 96 that the "
                   "page's text belies: then measured from the text, taking body text as 10.5 pt)")
       ->check(CLI::Range(pgorient_host::kLeastUsableDpi, pgorient_host::kMostUsableDpi));
+  command
+      .add_option("--budget", options.budget,
+                  "Tesseract readings a page may take over all the host's tries before it is "
+                  "left undecided (0 for no limit): a count, so answers never depend on the "
+                  "machine's load")
+      ->check(CLI::NonNegativeNumber)
+      ->capture_default_str();
   command.add_option("--tessdata", options.tessdata, "folder of the Tesseract language data")
       ->capture_default_str();
-  command.add_flag("--json", options.json,
-                   "one JSON object per page and line: file, page (from 0), orientation (0 to 3), "
-                   "degrees, status, decided, decided_by, votes, ms, language, dpi, dpi_source, "
-                   "layout_ms, readings; for a page or file that cannot be read file, page and "
-                   "error; file_hex after file when the name is not UTF-8");
+  command.add_flag(
+      "--json", options.json,
+      "one JSON object per page and line: file, page (from 0), orientation (0 to 3), "
+      "degrees, status, decided, decided_by, votes, ms, language, dpi, dpi_source, "
+      "layout_ms, readings, budget_spent; for a page or file that cannot be read file, page and "
+      "error; file_hex after file when the name is not UTF-8");
   AddMaxPixelsOption(command, options.limits);
 }
 
@@ -134,7 +143,8 @@ std::string FormatReport(const PageReport& report, bool json) {
         {"dpi", report.dpi},
         {"dpi_source", report.dpiSource},
         {"layout_ms", static_cast<double>(static_cast<long>(o.layoutMs * 10 + 0.5)) / 10},
-        {"readings", o.readings}};
+        {"readings", o.readings},
+        {"budget_spent", o.budgetSpent}};
     return pgorient_tools::JsonLine(line);
   }
   char text[256];
@@ -169,6 +179,7 @@ class Detector {
       : options_(options),
         models_(options.tessdata, pgorient_host::ParseLanguageChoice(options.lang)) {
     settings_.thresholdMode = options.thresholdSet == "first" ? 1 : 0;
+    settings_.readingBudget = options.budget;
     if (options.zones == "auto") {
       settings_.zoneSource = pgorient_host::ZoneSource::kAuto;
     } else if (!options.zones.empty()) {

@@ -143,6 +143,7 @@ class Evaluator {
     settings.thresholdMode = method.thresholdMode;
     settings.measureLibrary = true;
     if (!options_.tries.empty()) settings.tries = pgorient_host::SelectTries(options_.tries);
+    if (options_.budget >= 0) settings.readingBudget = options_.budget;
     if (options_.zones == "auto") settings.zoneSource = pgorient_host::ZoneSource::kAuto;
     const pgorient_host::PageOutcome outcome =
         pgorient_host::OrientPage(Models(method, row), page, settings);
@@ -259,6 +260,8 @@ void AddEvalOptions(CLI::App& command, EvalOptions& options) {
                   "run only these of the host's default tries, in their order (to measure what "
                   "each one adds)")
       ->delimiter(',');
+  command.add_option("--budget", options.budget,
+                     "readings a page may take (0 for no limit; default the tool's)");
   command.add_flag("--manifest-dpi", options.manifestDpi,
                    "give every page the manifest's true resolution instead of the one the tool "
                    "would take (the file's, or measured from the text)");

@@ -26,8 +26,9 @@ struct EvalOptions {
   int jobs = 1;
   size_t limit = 0;  // the first rows only, when not 0
   bool manifestDpi = false;
-  std::vector<std::string> tries;  // only these of the default tries, when given  // the manifest's
-                                   // resolution instead of the tool's rule
+  std::vector<std::string> tries;  // only these of the default tries, when given
+  int budget = -1;  // readings per page; -1 for the host's default  // the manifest's
+                    // resolution instead of the tool's rule
 };
 
 // The eval subcommand's options on command.
