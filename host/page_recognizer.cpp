@@ -73,9 +73,11 @@ const std::vector<RecognizedSymbol>& PageRecognizer::ReadIn(Language language,
   }
   const double ms =
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
-  const double pixels = static_cast<double>(request.width) * request.height;
-  cost_.Add(pixels, ms);
-  if (!language_) settlingCost_.Add(pixels, ms);
+  // The line's length in line heights, as Tesseract reads it.
+  const double length = vertical ? static_cast<double>(request.height) / request.width
+                                 : static_cast<double>(request.width) / request.height;
+  cost_.Add(length, ms);
+  if (!language_) settlingCost_.Add(length, ms);
   return answers.emplace(key, std::move(symbols)).first->second;
 }
 

@@ -1,6 +1,8 @@
 // ReadingCost: what a page's Tesseract readings cost, kept as sums from
 // which a least-squares line splits the time into a fixed cost per reading
-// and a cost per pixel of sample.
+// and a cost per line height of text read. Tesseract scales every line to
+// its network's height, so a reading costs about its length in line
+// heights, whatever the resolution.
 #ifndef PGORIENT_HOST_READING_COST_H
 #define PGORIENT_HOST_READING_COST_H
 
@@ -9,38 +11,38 @@ namespace pgorient_host {
 struct ReadingCost {
   int readings = 0;
   double ms = 0;
-  double pixels = 0;  // sum of the images' pixel counts
-  double pixelsSquared = 0;
-  double pixelMs = 0;  // sum of pixels times ms
+  double lengths = 0;  // sum of the lines' lengths in line heights
+  double lengthsSquared = 0;
+  double lengthMs = 0;  // sum of lengths times ms
 
-  void Add(double imagePixels, double imageMs) {
+  void Add(double length, double imageMs) {
     ++readings;
     ms += imageMs;
-    pixels += imagePixels;
-    pixelsSquared += imagePixels * imagePixels;
-    pixelMs += imagePixels * imageMs;
+    lengths += length;
+    lengthsSquared += length * length;
+    lengthMs += length * imageMs;
   }
   ReadingCost& operator+=(const ReadingCost& other) {
     readings += other.readings;
     ms += other.ms;
-    pixels += other.pixels;
-    pixelsSquared += other.pixelsSquared;
-    pixelMs += other.pixelMs;
+    lengths += other.lengths;
+    lengthsSquared += other.lengthsSquared;
+    lengthMs += other.lengthMs;
     return *this;
   }
 
-  // ms = fixedMs + msPerPixel * pixels, fitted over the readings; both 0
+  // ms = fixedMs + msPerLength * length, fitted over the readings; both 0
   // with fewer than two readings or images all of one size.
   struct Split {
     double fixedMs = 0;
-    double msPerPixel = 0;
+    double msPerLength = 0;
   };
   Split Fit() const {
     const double n = readings;
-    const double spread = n * pixelsSquared - pixels * pixels;
+    const double spread = n * lengthsSquared - lengths * lengths;
     if (readings < 2 || spread <= 0) return {};
-    const double slope = (n * pixelMs - pixels * ms) / spread;
-    return {(ms - slope * pixels) / n, slope};
+    const double slope = (n * lengthMs - lengths * ms) / spread;
+    return {(ms - slope * lengths) / n, slope};
   }
 };
 

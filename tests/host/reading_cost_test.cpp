@@ -1,4 +1,4 @@
-// The split of reading time into a fixed cost and a cost per pixel.
+// The split of reading time into a fixed cost and a cost per line height.
 #include "reading_cost.h"
 
 #include <gtest/gtest.h>
@@ -8,24 +8,24 @@ namespace {
 
 TEST(ReadingCostTest, FitsTheFixedCostAndTheCostPerPixel) {
   ReadingCost cost;
-  for (double pixels : {1000.0, 4000.0, 9000.0}) cost.Add(pixels, 0.5 + 0.002 * pixels);
+  for (double length : {2.0, 5.0, 9.0}) cost.Add(length, 0.5 + 1.5 * length);
   ReadingCost::Split split = cost.Fit();
   EXPECT_NEAR(split.fixedMs, 0.5, 1e-9);
-  EXPECT_NEAR(split.msPerPixel, 0.002, 1e-12);
+  EXPECT_NEAR(split.msPerLength, 1.5, 1e-9);
 
   // Sums of pages add up to the sums of their readings.
   ReadingCost page;
-  page.Add(2000, 4.5);
+  page.Add(4, 6.5);
   page += cost;
   EXPECT_EQ(page.readings, 4);
   EXPECT_NEAR(page.Fit().fixedMs, 0.5, 1e-9);
 
   // Too little to fit: one reading, or readings all of one size.
   ReadingCost one, alike;
-  one.Add(500, 2);
-  alike.Add(500, 2);
-  alike.Add(500, 3);
-  EXPECT_EQ(one.Fit().msPerPixel, 0);
+  one.Add(5, 2);
+  alike.Add(5, 2);
+  alike.Add(5, 3);
+  EXPECT_EQ(one.Fit().msPerLength, 0);
   EXPECT_EQ(alike.Fit().fixedMs, 0);
 }
 

@@ -182,11 +182,12 @@ std::string EvalReport::TryTable() const {
 
 std::string EvalReport::TimeSplit() const {
   if (methods_.empty() || overall_[0].cost.readings == 0) return "";
-  std::string text = "Time split, " + methods_[0] +
-                     " (shares of the total time; a reading's time fitted as a fixed cost "
-                     "plus a cost per pixel)\n\n| slice | median ms | p90 ms | p99 ms | max ms | "
-                     "readings/page | ms/reading | fixed ms/reading | per-pixel share | settling "
-                     "| layout | retries |\n|---|--:|--:|--:|--:|--:|--:|--:|--:|--:|--:|--:|\n";
+  std::string text =
+      "Time split, " + methods_[0] +
+      " (shares of the total time; a reading's time fitted as a fixed cost "
+      "plus a cost per line height read)\n\n| slice | median ms | p90 ms | p99 ms | max ms | "
+      "readings/page | ms/reading | fixed ms/reading | by length | settling "
+      "| layout | retries |\n|---|--:|--:|--:|--:|--:|--:|--:|--:|--:|--:|--:|\n";
   auto row = [&](const std::string& name, const Tally& t) {
     if (t.cost.readings == 0 || t.totalMs <= 0) return;
     const pgorient_host::ReadingCost::Split split = t.cost.Fit();
@@ -196,8 +197,8 @@ std::string EvalReport::TimeSplit() const {
             " | " + Format("%.0f", Percentile(t.ms, 100)) + " | " +
             Format("%.1f", t.cost.readings / pages) + " | " +
             Format("%.1f", t.cost.ms / t.cost.readings) + " | " + Format("%.1f", split.fixedMs) +
-            " | " + Format("%.0f %%", 100 * split.msPerPixel * t.cost.pixels / t.totalMs) + " | " +
-            Format("%.0f %%", 100 * t.settlingMs / t.totalMs) + " | " +
+            " | " + Format("%.0f %%", 100 * split.msPerLength * t.cost.lengths / t.totalMs) +
+            " | " + Format("%.0f %%", 100 * t.settlingMs / t.totalMs) + " | " +
             Format("%.0f %%", 100 * t.layoutMs / t.totalMs) + " | " +
             Format("%.0f %%", 100 * t.retryMs / t.totalMs) + " |\n";
   };

@@ -155,9 +155,9 @@ class Evaluator {
                                      {"decided_by", outcome.decidedBy},
                                      {"readings", outcome.cost.readings},
                                      {"read_ms", outcome.cost.ms},
-                                     {"read_pixels", outcome.cost.pixels},
-                                     {"read_pixels2", outcome.cost.pixelsSquared},
-                                     {"read_pixel_ms", outcome.cost.pixelMs},
+                                     {"read_lengths", outcome.cost.lengths},
+                                     {"read_lengths2", outcome.cost.lengthsSquared},
+                                     {"read_length_ms", outcome.cost.lengthMs},
                                      {"settling_ms", outcome.settlingCost.ms},
                                      {"layout_ms", outcome.layoutMs},
                                      {"retry_ms", outcome.retryMs}};
@@ -222,9 +222,9 @@ MethodAnswer AnswerFromJson(const nlohmann::json& json) {
   answer.decidedBy = json.value("decided_by", std::string());
   answer.cost.readings = json.value("readings", 0);
   answer.cost.ms = json.value("read_ms", 0.0);
-  answer.cost.pixels = json.value("read_pixels", 0.0);
-  answer.cost.pixelsSquared = json.value("read_pixels2", 0.0);
-  answer.cost.pixelMs = json.value("read_pixel_ms", 0.0);
+  answer.cost.lengths = json.value("read_lengths", 0.0);
+  answer.cost.lengthsSquared = json.value("read_lengths2", 0.0);
+  answer.cost.lengthMs = json.value("read_length_ms", 0.0);
   answer.settlingMs = json.value("settling_ms", 0.0);
   answer.layoutMs = json.value("layout_ms", 0.0);
   answer.retryMs = json.value("retry_ms", 0.0);
