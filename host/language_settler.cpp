@@ -77,6 +77,24 @@ Language LanguageSettler::Add(const std::vector<const std::vector<RecognizedSymb
   return static_cast<Language>(std::min_element(means.begin(), means.end()) - means.begin());
 }
 
+bool LanguageSettler::Confirms(Language language,
+                               const std::vector<RecognizedSymbol>& reading) const {
+  const CjkReading cjk = CjkReadingOf(reading);
+  if (cjk.count < kEvidenceCharacters || cjk.mean > kSureMean) return false;
+  auto shows = [&](int own) {
+    return own >= kScriptCharacters && static_cast<double>(own) >= kScriptShare * cjk.count;
+  };
+  switch (scripts_.at(static_cast<size_t>(language))) {
+    case Script::kKana:
+      return shows(cjk.kana);
+    case Script::kHangul:
+      return shows(cjk.hangul);
+    case Script::kHan:
+      break;
+  }
+  return !shows(cjk.kana) && !shows(cjk.hangul);
+}
+
 bool LanguageSettler::Ready() const {
   return evidenceMean_ <= kSureMean || (images_ >= kSampleImages && evidenceMean_ <= kClearMean) ||
          images_ >= kMostImages;

@@ -42,6 +42,13 @@ class LanguageSettler {
 
   // True once the evidence seen settles the language.
   bool Ready() const;
+  // Images every candidate has read.
+  int images() const { return images_; }
+  // True when one language's reading of an image is sure evidence of that
+  // language by itself: as many CJK characters as evidence needs, read
+  // with a mean of kSureMean or less, and its own script for Japanese and
+  // Korean (none of the others' for a Chinese model).
+  bool Confirms(Language language, const std::vector<RecognizedSymbol>& reading) const;
   // The language the evidence names; after a switch, the best other one.
   Language Decide() const;
   Language RunnerUp(Language settled) const;

@@ -3,6 +3,7 @@
 #define PGORIENT_HOST_ORIENT_SETTINGS_H
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "page_tries.h"
@@ -34,6 +35,9 @@ struct OrientSettings {
   // cut it, is one piece of evidence.
   int backingWindows = 2;
   int backingCjk = 3;
+  // With the language chosen per page: the one the file's previous page
+  // settled on, read first (empty for none). Nothing is shared across files.
+  std::string languageGuess;
   // Sees every request of every call with the sample it belongs to (the
   // debug picture).
   SampleObserver* observer = nullptr;

@@ -67,6 +67,9 @@ PageOutcome OrientPage(ModelSet& models, Pix* page, const OrientSettings& settin
   const auto start = std::chrono::steady_clock::now();
   PageRecognizer recognizer(models, yRes);
   recognizer.set_budget(settings.readingBudget);
+  if (models.automatic() && !settings.languageGuess.empty())
+    if (const std::optional<Language> guess = models.Find(settings.languageGuess))
+      recognizer.set_language_guess(*guess);
   VoteRecorder recorder;
   recorder.set_observer(settings.observer);
   PageBitmaps bitmaps(models, page, settings);

@@ -94,7 +94,9 @@ bool PageRecognizer::UseOtherLanguage(bool other) {
 }
 
 bool PageRecognizer::SettleLanguage() {
-  if (!language_ && models_.automatic() && readings_ > 0) language_ = settler_.Decide();
+  // A call that ended while only the guess read its images keeps the guess.
+  if (!language_ && models_.automatic() && readings_ > 0)
+    language_ = guess_ && settler_.images() == 0 ? *guess_ : settler_.Decide();
   if (!language_) return false;
   // Once asked again, every answer is in the page's language: true when
   // some answer came from another one since the last time.
@@ -108,6 +110,13 @@ bool PageRecognizer::SettleLanguage() {
 const std::vector<RecognizedSymbol>& PageRecognizer::Answer(const RecogRequest& request) {
   const std::string key = ImageKey(request);
   if (language_) return ReadIn(*language_, key, request);
+  if (guess_ && guessImages_ < LanguageSettler::kSampleImages) {
+    const std::vector<RecognizedSymbol>& reading = ReadIn(*guess_, key, request);
+    ++guessImages_;
+    answered_[static_cast<size_t>(*guess_)] = true;
+    if (settler_.Confirms(*guess_, reading)) language_ = guess_;
+    return reading;
+  }
 
   const int readBefore = readings_;
   std::vector<const std::vector<RecognizedSymbol>*> readings;

@@ -54,6 +54,12 @@ class PageRecognizer {
   // language was fixed or is not settled yet.
   bool UseOtherLanguage(bool other);
 
+  // With the language chosen per page: the language the file's previous
+  // page settled on. The first sample's images are read in it alone, and a
+  // sure reading of its own settles the page at once; only when none comes
+  // are the others read too.
+  void set_language_guess(Language guess) { guess_ = guess; }
+
   // Requests since construction or the last ResetRequests().
   int requests() const { return requests_; }
   void ResetRequests() { requests_ = 0; }
@@ -89,6 +95,8 @@ class PageRecognizer {
   int budget_ = 0;
   bool spent_ = false;
   LanguageSettler settler_;
+  std::optional<Language> guess_;
+  int guessImages_ = 0;  // images read in the guessed language alone
   std::optional<Language> language_;
   std::optional<Language> settled_, other_;  // once the other one was asked for
   std::vector<bool> answered_;               // some answer given in that language

@@ -125,6 +125,33 @@ TEST_P(PageRecognizerTest, ReadsTheUprightPositionAndSettlesTheLanguage) {
   EXPECT_EQ(pgorient_test_host::SharedModels().Name(*recognizer.language()), line.language);
 }
 
+// The language the file's previous page settled on reads the first images
+// alone: a sure reading of its own settles the page with one reading, and
+// a line of another language is then read by both.
+TEST(PageRecognizerGuessTest, ASureReadingInTheGuessedLanguageSettlesItAlone) {
+  PGORIENT_REQUIRE_TEST_DATA();
+  pgorient_tools::CjkFont font(pgorient_test_host::NotoFont("NotoSerifCJK-Regular.ttc"),
+                               "Noto Serif CJK SC");
+  pgorient_tools::PageStyle style;
+  style.margin = 12;
+  PixPtr line = pgorient_tools::RenderLine(
+      font, pgorient_tools::DecodeUtf8("除了在内建命令的文档中讲述的单字符选项"), style);
+  ModelSet& models = pgorient_test_host::SharedModels();
+  PageRecognizer recognizer(models, 300);
+  recognizer.set_language_guess(*models.Find("chi_sim"));
+  ReadAsLibrary(recognizer, line.get(), false);
+  EXPECT_EQ(recognizer.readings(), 1);
+  ASSERT_TRUE(recognizer.language().has_value());
+  EXPECT_EQ(models.Name(*recognizer.language()), "chi_sim");
+
+  PageRecognizer wrongGuess(models, 300);
+  wrongGuess.set_language_guess(*models.Find("jpn"));
+  for (int image = 0; image < 5; ++image) ReadAsLibrary(wrongGuess, line.get(), image % 2 == 1);
+  EXPECT_FALSE(wrongGuess.language().has_value() && models.Name(*wrongGuess.language()) == "jpn" &&
+               wrongGuess.readings() <= 2);
+  EXPECT_GT(wrongGuess.readings(), 2);  // the fifth image was read by both
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Lines, PageRecognizerTest,
     ::testing::Values(LineCase{"除了在内建命令的文档中讲述的单字符选项", false,

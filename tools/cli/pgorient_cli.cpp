@@ -197,6 +197,7 @@ class Detector {
     std::vector<PageReport> reports;
     bool guessed = false;
     int refusedDpi = 0;
+    std::string fileLanguage;  // the pages of one file share their language as a first guess
     for (size_t i = 0; i < pages.PageCount(); ++i) {
       PageReport report;
       report.file = file;
@@ -226,7 +227,9 @@ class Detector {
       pgorient_tools::SampleTrace trace;
       pgorient_host::OrientSettings settings = settings_;
       if (!options_.debugImage.empty()) settings.observer = &trace;
+      settings.languageGuess = fileLanguage;
       report.outcome = pgorient_host::OrientPage(models_, binary.get(), settings);
+      if (!report.outcome.language.empty()) fileLanguage = report.outcome.language;
       if (!options_.debugImage.empty())
         pgorient_tools::WriteDebugPicture(
             binary.get(), trace, report.outcome, settings.thresholdMode,
