@@ -5,14 +5,26 @@
 
 namespace pgorient_host {
 
+bool DecisionBacking::Backs(const RecordedSample& voter, int32_t orientation) const {
+  const int best = BestPosition(voter.scores);
+  return best == orientation && voter.cjk[static_cast<size_t>(best)] >= cjk_;
+}
+
 bool DecisionBacking::Add(int32_t orientation, const std::vector<RecordedSample>& voters) {
   std::set<uint64_t>& windows = backing_[orientation & 3];
-  for (const RecordedSample& voter : voters) {
-    const int best = BestPosition(voter.scores);
-    if (best == orientation && voter.cjk[static_cast<size_t>(best)] >= cjk_)
-      windows.insert(voter.window);
-  }
+  for (const RecordedSample& voter : voters)
+    if (Backs(voter, orientation)) windows.insert(voter.window);
   return static_cast<int>(windows.size()) >= windows_;
+}
+
+bool DecisionBacking::Reaches(const std::vector<const RecordedSample*>& voters) const {
+  for (int32_t orientation = 0; orientation < 4; ++orientation) {
+    std::set<uint64_t> windows = backing_[orientation];
+    for (const RecordedSample* voter : voters)
+      if (Backs(*voter, orientation)) windows.insert(voter->window);
+    if (static_cast<int>(windows.size()) >= windows_) return true;
+  }
+  return false;
 }
 
 }  // namespace pgorient_host

@@ -25,7 +25,14 @@ class DecisionBacking {
   // it. True once the orientation has enough windows behind it.
   bool Add(int32_t orientation, const std::vector<RecordedSample>& voters);
 
+  // True when these accepted samples of a call in progress, with the windows
+  // gathered so far, already back some orientation enough: the call's
+  // further samples can tell nothing the decision needs.
+  bool Reaches(const std::vector<const RecordedSample*>& voters) const;
+
  private:
+  bool Backs(const RecordedSample& voter, int32_t orientation) const;
+
   int windows_;
   int cjk_;
   std::set<uint64_t> backing_[4];  // window fingerprints, by orientation

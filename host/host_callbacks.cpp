@@ -25,7 +25,9 @@ int32_t RecognizeForLibrary(RecogRequest* request) {
   HostCallbackScope* scope = boundScope;
   if (scope == nullptr || request == nullptr || scope->failure_) return 0;
   try {
-    const int32_t result = scope->recognizer_.Read(*request);
+    // Once the call's votes suffice, its further samples are not read.
+    const int32_t result = scope->recorder_.reached() ? scope->recognizer_.Pass(*request)
+                                                      : scope->recognizer_.Read(*request);
     scope->recorder_.Read(*request, scope->recognizer_.lastAnswer());
     return result;
   } catch (...) {

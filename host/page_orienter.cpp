@@ -80,6 +80,9 @@ PageOutcome OrientPage(ModelSet& models, Pix* page, const OrientSettings& settin
   const PageTry* lastTry = nullptr;
   bool switched = false;
   DecisionBacking backing(settings.backingWindows, settings.backingCjk);
+  recorder.set_goal([&backing](const std::vector<const RecordedSample*>& voters) {
+    return backing.Reaches(voters);
+  });
   // How the lines of the samples accepted so far run, for the grid's kind.
   int vertical = 0, horizontal = 0;
   // A call made again with the same bitmap, language, layout and zones would
@@ -153,6 +156,7 @@ PageOutcome OrientPage(ModelSet& models, Pix* page, const OrientSettings& settin
     outcome.layoutLines = last->layoutLines();
     if (settings.measureLibrary) {
       VoteRecorder unwatched;
+      recognizer.set_memory_only(true);
       const auto begin = std::chrono::steady_clock::now();
       last->Call(*lastTry, recognizer, unwatched);
       outcome.libraryMs = MsSince(begin);

@@ -55,6 +55,7 @@ const std::vector<RecognizedSymbol>& PageRecognizer::ReadIn(Language language,
   Answers& answers = answers_[static_cast<size_t>(language)];
   auto known = answers.find(key);
   if (known != answers.end()) return known->second;
+  if (memoryOnly_) return noAnswer_;
   if (budget_ > 0 && readings_ >= budget_) {
     spent_ = true;
     return noAnswer_;
@@ -126,6 +127,12 @@ const std::vector<RecognizedSymbol>& PageRecognizer::Answer(const RecogRequest& 
   answered_[static_cast<size_t>(better)] = true;
   if (settler_.Ready()) language_ = settler_.Decide();
   return *readings[static_cast<size_t>(better)];
+}
+
+int32_t PageRecognizer::Pass(const RecogRequest& /*request*/) {
+  ++requests_;
+  lastAnswer_.clear();
+  return 0;
 }
 
 int32_t PageRecognizer::Read(const RecogRequest& request) {

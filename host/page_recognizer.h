@@ -41,6 +41,13 @@ class PageRecognizer {
   // call on the page replays the first one's samples at no cost.
   int32_t Read(const RecogRequest& request);
 
+  // From now on only images read before are answered; the others get
+  // nothing and are not read (for timing the library's own share).
+  void set_memory_only(bool memoryOnly) { memoryOnly_ = memoryOnly; }
+
+  // Counts the request and answers it with nothing, reading nothing.
+  int32_t Pass(const RecogRequest& request);
+
   // Settles the language now if requests have been read but it is not yet
   // settled. True when an answer was given in the other language since the
   // last time it said so: a call made again then reads every request in the
@@ -93,6 +100,7 @@ class PageRecognizer {
   ReadingCost cost_;
   ReadingCost settlingCost_;
   int budget_ = 0;
+  bool memoryOnly_ = false;
   bool spent_ = false;
   LanguageSettler settler_;
   std::optional<Language> guess_;

@@ -29,6 +29,7 @@ void VoteRecorder::StartCall(const OrientParam& param, int32_t thresholdMode) {
   thresholdMode_ = thresholdMode;
   samples_.clear();
   pendingLine_ = false;
+  reached_ = false;
   if (observer_ != nullptr) observer_->StartCall(param);
 }
 
@@ -58,9 +59,11 @@ void VoteRecorder::Read(const RecogRequest& request, const std::vector<Recognize
       sample.cjk[position] += IsCjk(symbol.code) ? 1 : 0;
   }
   ++sample.positions;
-  if (sample.positions == 4)
+  if (sample.positions == 4) {
     sample.accepted = sample.line ? LineScoresAccepted(sample.scores, thresholdMode_)
                                   : SampleScoresAccepted(sample.scores, thresholdMode_);
+    if (sample.accepted && goal_ && !reached_) reached_ = goal_(Accepted());
+  }
   if (observer_ != nullptr) observer_->Shown(request, samples_.size() - 1, sample);
 }
 

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "library_rules.h"
@@ -51,6 +52,12 @@ class VoteRecorder {
   void Read(const RecogRequest& request, const std::vector<RecognizedSymbol>& symbols);
 
   void set_observer(SampleObserver* observer) { observer_ = observer; }
+  // Once the call's accepted samples reach this (checked after each one),
+  // reached() is true until the next call.
+  void set_goal(std::function<bool(const std::vector<const RecordedSample*>&)> goal) {
+    goal_ = std::move(goal);
+  }
+  bool reached() const { return reached_; }
   const std::vector<RecordedSample>& samples() const { return samples_; }
   // The accepted samples and lines, in the order read, and their scores.
   std::vector<const RecordedSample*> Accepted() const;
@@ -62,6 +69,8 @@ class VoteRecorder {
   bool pendingLine_ = false;
   RecordedSample line_;
   SampleObserver* observer_ = nullptr;
+  std::function<bool(const std::vector<const RecordedSample*>&)> goal_;
+  bool reached_ = false;
 };
 
 }  // namespace pgorient_host

@@ -52,5 +52,18 @@ TEST(DecisionBackingTest, TriesThatDecideAlikeAddUp) {
   EXPECT_TRUE(backing.Add(1, {Voter(9, kNamesOne, 4)}));
 }
 
+// A call in progress may stop reading once its votes, with the windows
+// gathered before, back an orientation enough.
+TEST(DecisionBackingTest, ReachesWithTheWindowsOfACallInProgress) {
+  DecisionBacking backing(2, 3);
+  const RecordedSample first = Voter(1, kNamesOne, 5), copy = Voter(1, kNamesOne, 5),
+                       second = Voter(2, kNamesOne, 5), other = Voter(3, kNamesTwo, 5);
+  EXPECT_FALSE(backing.Reaches({&first, &copy, &other}));
+  EXPECT_TRUE(backing.Reaches({&first, &other, &second}));
+  EXPECT_FALSE(backing.Add(1, {first}));
+  EXPECT_TRUE(backing.Reaches({&second}));  // with the window an earlier try gave
+  EXPECT_FALSE(backing.Reaches({&copy}));
+}
+
 }  // namespace
 }  // namespace pgorient_host
