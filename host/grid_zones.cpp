@@ -2,6 +2,7 @@
 #include "grid_zones.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace pgorient_host {
 namespace {
@@ -10,11 +11,18 @@ namespace {
 // is specks or a rule, more a figure or a dark border.
 constexpr double kLeastInk = 0.01;
 constexpr double kMostInk = 0.45;
+// Body text covers about this share; cells nearest to it come first, so
+// that the first windows the sampler cuts hold running text.
+constexpr double kTextInk = 0.12;
 
 }  // namespace
 
 std::vector<OrtZone> GridZones(Pix* page, int kind, int maxZones) {
-  std::vector<OrtZone> cells;
+  struct Cell {
+    OrtZone zone;
+    double offText;  // how far its ink share is from body text's
+  };
+  std::vector<Cell> cells;
   const int width = static_cast<int>(pixGetWidth(page));
   const int height = static_cast<int>(pixGetHeight(page));
   const int side = std::max(16, static_cast<int>(pixGetXRes(page)) * 400 / 300);
@@ -29,16 +37,17 @@ std::vector<OrtZone> GridZones(Pix* page, int kind, int maxZones) {
       if (share < kLeastInk || share > kMostInk) continue;
       OrtZone cell{};
       cell.rect = {left, top, right, bottom};
-      cells.push_back(cell);
+      cells.push_back({cell, std::abs(share - kTextInk)});
     }
-  // The zone sampler takes one line of each zone, largest first: keep
-  // cells from all over the page when there are more than it can take.
+  // The zone sampler takes one line of each zone, largest first and of
+  // equal ones the earlier: the cells most like body text go first.
+  std::stable_sort(cells.begin(), cells.end(),
+                   [](const Cell& a, const Cell& b) { return a.offText < b.offText; });
   const int perKind = kind == 2 ? std::max(1, maxZones / 2) : maxZones;
   std::vector<OrtZone> zones;
-  const size_t n = cells.size();
-  const size_t keep = std::min(n, static_cast<size_t>(perKind));
+  const size_t keep = std::min(cells.size(), static_cast<size_t>(perKind));
   for (size_t i = 0; i < keep; ++i) {
-    OrtZone cell = cells[i * n / keep];
+    OrtZone cell = cells[i].zone;
     for (int k : {0, 1}) {
       if (kind != 2 && k != kind) continue;
       cell.kind = static_cast<uint8_t>(k);

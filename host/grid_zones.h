@@ -15,9 +15,9 @@ namespace pgorient_host {
 
 // Cells of the search window's size (400/300 inch at the page's
 // resolution) that hold some ink but are not solid, at most maxZones of
-// them spread evenly over the page in reading order, as zones of kind 0
-// (horizontal lines), 1 (vertical lines), or, with kind 2, both kinds for
-// every cell.
+// them, those whose ink covers them most as body text does first, as zones
+// of kind 0 (horizontal lines), 1 (vertical lines), or, with kind 2, both
+// kinds for every cell.
 std::vector<OrtZone> GridZones(Pix* page, int kind, int maxZones);
 
 }  // namespace pgorient_host

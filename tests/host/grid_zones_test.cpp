@@ -39,12 +39,14 @@ TEST(GridZonesTest, CellsWithTextBecomeZonesOfTheGivenKind) {
   EXPECT_EQ(GridZones(page.get(), 2, 16).size(), 8u);
 }
 
-TEST(GridZonesTest, MoreCellsThanZonesAreTakenFromAllOverThePage) {
+TEST(GridZonesTest, TheCellsMostLikeBodyTextComeFirst) {
   PixPtr page = StripedPage();
-  const std::vector<OrtZone> zones = GridZones(page.get(), 0, 2);
-  ASSERT_EQ(zones.size(), 2u);
-  EXPECT_EQ(zones[0].rect.top, 0);
-  EXPECT_EQ(zones[1].rect.top, 400);  // the third and fourth cells lie on the second row
+  // Cell 2's stripes half as thick again: more ink than body text has.
+  for (int y = 20; y < 380; y += 40)
+    pixRasterop(page.get(), 810, y + 12, 380, 6, PIX_SET, nullptr, 0, 0);
+  const std::vector<OrtZone> zones = GridZones(page.get(), 0, 3);
+  ASSERT_EQ(zones.size(), 3u);
+  for (const OrtZone& zone : zones) EXPECT_NE(zone.rect.left, 800);
   PixPtr blank(pixCreate(800, 800, 1));
   pixSetResolution(blank.get(), 300, 300);
   EXPECT_TRUE(GridZones(blank.get(), 0, 15).empty());
