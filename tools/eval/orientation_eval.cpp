@@ -153,6 +153,7 @@ class Evaluator {
                                      {"calls", outcome.requests},
                                      {"status", outcome.status},
                                      {"decided_by", outcome.decidedBy},
+                                     {"language", outcome.language},
                                      {"readings", outcome.cost.readings},
                                      {"read_ms", outcome.cost.ms},
                                      {"read_lengths", outcome.cost.lengths},
