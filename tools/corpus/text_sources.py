@@ -254,6 +254,11 @@ ESCAPES = [(r"\\f(\(..|\[[^]]*\]|.)", ""), (r"\\s[-+]?\d", ""), (r"\\\*(\(..|\[[
            (r"\\ ", " "), (r"\\[ntp]", ""), (r'\\"', "")]
 
 
+# Pages translated with po4a wrap their untranslated lines in a condition
+# that holds everywhere but in po4a: such a line is read as if bare.
+PO4A_KEPT = re.compile(r"^\.if\s+!'po4a'hide'\s+")
+
+
 def roff_text(line):
     line = line.split('\\"')[0] if '\\"' in line else line
     for pattern, repl in ESCAPES:
@@ -283,6 +288,7 @@ def read_man_page(path):
 
     title = ""
     for raw in read_bytes(path).splitlines():
+        raw = PO4A_KEPT.sub("", raw)
         if raw.startswith(".\\\"") or raw.startswith("'\\\""):
             continue
         if raw.startswith(".") or raw.startswith("'"):
@@ -390,6 +396,10 @@ class Library:
                     block = Block("code", lines=[l[:64] for l in block.lines[:6]])
                 elif block.kind == "table" or cjk_share(text) < MIN_BLOCK_CJK:
                     continue
+                if block.kind == "heading" and taken and taken[-1].kind == "heading" \
+                        and taken[-1].level >= block.level:
+                    # The section before lost all its blocks (untranslated ones).
+                    size -= len(block_text(taken.pop()))
                 taken.append(block)
                 size += len(text)
                 if size >= chars:
