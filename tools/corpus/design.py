@@ -1,5 +1,6 @@
 """Choosing a page's design: paper, margins, type size and leading, fonts,
-columns, folio and running head, and how vertical text sets digits."""
+columns, folio and running head, how vertical text sets digits and where
+Korean lines may break."""
 
 import fonts
 from tex_document import Design
@@ -8,11 +9,13 @@ from tex_document import Design
 PAPERS = {
     "A4": (210, 297), "A5": (148, 210), "B5": (182, 257), "B5-ISO": (176, 250),
     "16K": (185, 260), "B6": (128, 182), "A6": (105, 148),
+    "Singuk": (152, 225), "Sayuk": (128, 188), "Sayukbae": (188, 257),
 }
 PAPERS_BY_LANG = {
     "jpn": ["A4", "A4", "A5", "A5", "B5", "B6"],
     "chi_sim": ["A4", "A4", "A5", "16K", "B5-ISO"],
     "chi_tra": ["A4", "A4", "A5", "16K", "B5-ISO"],
+    "kor": ["A4", "A4", "A5", "Singuk", "Sayuk", "Sayukbae"],
 }
 
 
@@ -38,6 +41,7 @@ def choose_design(rng, lang, vertical, paper=None, columns=None, body=None):
         page_style=rng.choice(["plain", "plain", "empty", "headings"]),
         first_page=rng.randrange(1, 400), digits=rng.choice(["rotated", "rotated", "tcy", "fullwidth"]),
         indent=rng.random() < 0.85, ragged=rng.random() < 0.1,
+        word_wrap=lang == "kor" and rng.random() < 0.75,
     )
 
 

@@ -38,6 +38,17 @@ CJK_FONTS = {
         ("cwTeXMing", "cwTeXKai", False),
         ("AR PL Mingti2L Big5", "AR PL KaitiM Big5", False),
     ],
+    "kor": [
+        ("Noto Serif CJK KR", "Noto Sans CJK KR", True),
+        ("Noto Sans CJK KR", "Noto Sans CJK KR", True),
+        ("UnBatang", "Noto Sans CJK KR", True),
+        ("UnBatang", "UnDotum", False),
+        ("NanumMyeongjo", "NanumGothic", False),
+        ("NanumGothic", "NanumSquare", False),
+        ("NanumBarunGothic", "NanumBarunGothic", False),
+        ("Baekmuk Batang", "Baekmuk Headline", False),
+        ("Baekmuk Dotum", "Baekmuk Gulim", False),
+    ],
 }
 
 # Latin families; None keeps the CJK font's own Latin letters.

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
-"""Writes a corpus of Chinese and Japanese page images typeset by LuaLaTeX
-from Debian's documentation, in every slice and all four turns, with its
-manifest. The same seed gives the same corpus."""
+"""Writes a corpus of Chinese, Japanese and Korean page images typeset by
+LuaLaTeX from Debian's documentation, in every slice and all four turns,
+with its manifest. The same seed gives the same corpus."""
 
 import argparse
 import multiprocessing
@@ -47,7 +47,7 @@ def font_groups():
     for choices in fonts.CJK_FONTS.values():
         for body, heading, _ in choices:
             for family in (body, heading):
-                stem = family.rsplit(" ", 1)[0] if family.split()[-1] in ("JP", "SC", "TC", "CN", "TW") else family
+                stem = family.rsplit(" ", 1)[0] if family.split()[-1] in ("JP", "SC", "TC", "KR", "CN", "TW") else family
                 groups.setdefault(stem, set()).add(family)
     return [sorted(g) for _, g in sorted(groups.items())]
 

@@ -23,21 +23,24 @@ class Slice:
     stored: str
 
 
-# name                     langs           vert  content   true dpi           finish    images                formats           stored
+#         name                         langs           vert  content   true dpi                finish    images               formats          stored
 SLICES = [
-    Slice("tex-ja-vertical",   {"jpn": 1},     1.0, "text",   (300,),            "clean",  ("gray", "bilevel"),  ("png",),         "true"),
-    Slice("tex-ja-horizontal", {"jpn": 1},     0.0, "text",   (300,),            "clean",  ("gray", "bilevel"),  ("png",),         "true"),
-    Slice("tex-zh-horizontal", {"chi_sim": 1}, 0.0, "text",   (300,),            "clean",  ("gray", "bilevel"),  ("png",),         "true"),
-    Slice("tex-zh-vertical",   {"chi_sim": 1}, 1.0, "text",   (300,),            "clean",  ("gray", "bilevel"),  ("png",),         "true"),
-    Slice("zh-traditional",    {"chi_tra": 1}, 0.5, "text",   (300,),            "clean",  ("gray", "bilevel"),  ("png",),         "true"),
-    Slice("table",             ANY,            0.0, "table",  (200, 300, 300),   "clean",  ("gray", "bilevel"),  ("png",),         "true"),
-    Slice("mixed",             ANY,            0.2, "mixed",  (300,),            "clean",  ("gray", "bilevel"),  ("png",),         "true"),
-    Slice("sparse",            ANY,            0.4, "sparse", (200, 300, 300),   "clean",  ("gray", "bilevel"),  ("png",),         "true"),
-    Slice("light",             ANY,            0.4, "text",   (300,),            "light",  ("gray", "bilevel"),  ("png",),         "true"),
-    Slice("noisy200",          ANY,            0.4, "text",   (200,),            "noisy",  ("gray", "bilevel"),  ("png", "tiff"),  "true"),
-    Slice("spread-ja",         {"jpn": 1},     0.7, "spread", (100, 120, 150),   "clean",  ("gray",),            ("png", "jpeg"),  "any"),
-    Slice("screenshot",        ANY,            0.15, "screen", tuple(range(72, 151)), "screen", ("rgb",),        ("png",),         "screen"),
-    Slice("photo",             ANY,            0.4, "text",   tuple(range(100, 221)), "photo", ("rgb",),         ("jpeg",),        "camera"),
+    Slice("tex-ja-vertical",           {"jpn": 1},     1.0,  "text",   (300,),                 "clean",  ("gray", "bilevel"), ("png",),        "true"),
+    Slice("tex-ja-horizontal",         {"jpn": 1},     0.0,  "text",   (300,),                 "clean",  ("gray", "bilevel"), ("png",),        "true"),
+    Slice("tex-zh-horizontal",         {"chi_sim": 1}, 0.0,  "text",   (300,),                 "clean",  ("gray", "bilevel"), ("png",),        "true"),
+    Slice("tex-zh-vertical",           {"chi_sim": 1}, 1.0,  "text",   (300,),                 "clean",  ("gray", "bilevel"), ("png",),        "true"),
+    Slice("zh-traditional-horizontal", {"chi_tra": 1}, 0.0,  "text",   (300,),                 "clean",  ("gray", "bilevel"), ("png",),        "true"),
+    Slice("zh-traditional-vertical",   {"chi_tra": 1}, 1.0,  "text",   (300,),                 "clean",  ("gray", "bilevel"), ("png",),        "true"),
+    Slice("ko-horizontal",             {"kor": 1},     0.0,  "text",   (300,),                 "clean",  ("gray", "bilevel"), ("png",),        "true"),
+    Slice("ko-vertical",               {"kor": 1},     1.0,  "text",   (300,),                 "clean",  ("gray", "bilevel"), ("png",),        "true"),
+    Slice("table",                     ANY,            0.0,  "table",  (200, 300, 300),        "clean",  ("gray", "bilevel"), ("png",),        "true"),
+    Slice("mixed",                     ANY,            0.2,  "mixed",  (300,),                 "clean",  ("gray", "bilevel"), ("png",),        "true"),
+    Slice("sparse",                    ANY,            0.4,  "sparse", (200, 300, 300),        "clean",  ("gray", "bilevel"), ("png",),        "true"),
+    Slice("light",                     ANY,            0.4,  "text",   (300,),                 "light",  ("gray", "bilevel"), ("png",),        "true"),
+    Slice("noisy200",                  ANY,            0.4,  "text",   (200,),                 "noisy",  ("gray", "bilevel"), ("png", "tiff"), "true"),
+    Slice("spread-ja",                 {"jpn": 1},     0.7,  "spread", (100, 120, 150),        "clean",  ("gray",),           ("png", "jpeg"), "any"),
+    Slice("screenshot",                ANY,            0.15, "screen", tuple(range(72, 151)),  "screen", ("rgb",),            ("png",),        "screen"),
+    Slice("photo",                     ANY,            0.4,  "text",   tuple(range(100, 221)), "photo",  ("rgb",),            ("jpeg",),       "camera"),
 ]
 
 BY_NAME = {s.name: s for s in SLICES}

@@ -10,7 +10,7 @@ from text_sources import is_cjk
 
 @dataclass
 class Design:
-    lang: str  # jpn, chi_sim or chi_tra
+    lang: str  # jpn, chi_sim, chi_tra or kor
     vertical: bool
     paper_mm: tuple  # (width, height)
     margins_mm: tuple  # (top, bottom, left, right)
@@ -30,6 +30,7 @@ class Design:
     head_color: str = ""
     indent: bool = True
     ragged: bool = False
+    word_wrap: bool = False  # Korean lines break only between words
 
 
 TEX_SPECIALS = {"\\": r"\textbackslash{}", "{": r"\{", "}": r"\}", "$": r"\$", "&": r"\&",
@@ -40,10 +41,16 @@ VERTICAL_QUOTES = str.maketrans({"“": "「", "”": "」", "‘": "『", "’"
 # A number of one or two digits with what stands either side of it.
 TCY_NUMBER = re.compile(r"(?<=(.))\s?([0-9]{1,2})\s?(?=(.))")
 FULLWIDTH_DIGITS = str.maketrans("0123456789", "０１２３４５６７８９")
+# Korean bullets are middle dots, and its dash is the horizontal bar: every
+# Korean font has those, not all have the kana dot or the em dash. Jamo
+# fillers, typos in the sources, are dropped.
+KOREAN_FORMS = str.maketrans({"・": "·", "—": "―", "\u115f": None, "\u1160": None})
 
 
 def escape(text, design):
     text = re.sub(r"[\x00-\x08\x0b-\x1f\x7f]", "", text).replace("\t", " ")
+    if design.lang == "kor":
+        text = text.translate(KOREAN_FORMS)
     if design.vertical:
         text = text.translate(VERTICAL_QUOTES)
         if design.digits == "fullwidth":
@@ -58,13 +65,26 @@ def escape(text, design):
         pieces.append(out)
     out = "".join(pieces)
     if design.vertical and design.digits == "tcy":
-        out = TCY_NUMBER.sub(lambda m: f"\\rensuji{{{m.group(2)}}}" if is_cjk(m.group(1)) and is_cjk(m.group(3))
-                             else m.group(0), out)
+        out = TCY_NUMBER.sub(lambda m: tate_chu_yoko(m, design.lang), out)
     return out
+
+
+def tate_chu_yoko(match, lang):
+    """The number upright between CJK characters; the spaces beside it are
+    padding, except in Korean, which spaces its words."""
+    before, number, after = match.groups()
+    if not (is_cjk(before) and is_cjk(after)):
+        return match.group(0)
+    upright = f"\\rensuji{{{number}}}"
+    return match.group(0).replace(number, upright) if lang == "kor" else upright
 
 
 def verbatim_line(line):
     return line.replace("\t", "    ").replace("\\end{verbatim}", "\\end {verbatim}")
+
+
+def uses_ctex(design):
+    return design.lang in ("chi_sim", "chi_tra") and not design.vertical
 
 
 def class_line(design):
@@ -72,7 +92,7 @@ def class_line(design):
     options = [f"{size}pt"]
     if design.columns == 2:
         options.append("twocolumn")
-    if design.lang != "jpn" and not design.vertical:
+    if uses_ctex(design):
         options.append("fontset=none")
         return f"\\documentclass[{','.join(options)}]{{ctexart}}"
     cls = "ltjtarticle" if design.vertical else "ltjarticle"
@@ -88,14 +108,16 @@ def preamble(design):
         f"left={left}mm,right={right}mm,headsep=5mm,footskip=9mm]{{geometry}}",
         "\\usepackage{graphicx,array,booktabs,xcolor}",
     ]
-    if design.lang == "jpn" or design.vertical:
-        lines += ["\\usepackage{luatexja-fontspec}",
-                  f"\\setmainjfont[BoldFont={{{design.head_font}}}]{{{design.cjk_font}}}",
-                  f"\\setsansjfont[BoldFont={{{design.head_font}}}]{{{design.head_font}}}"]
-    else:
+    if uses_ctex(design):
         lines += [f"\\setCJKmainfont[BoldFont={{{design.head_font}}}]{{{design.cjk_font}}}",
                   f"\\setCJKsansfont{{{design.head_font}}}",
                   f"\\setCJKmonofont{{{design.head_font}}}"]
+    else:
+        lines += ["\\usepackage{luatexja-fontspec}",
+                  f"\\setmainjfont[BoldFont={{{design.head_font}}}]{{{design.cjk_font}}}",
+                  f"\\setsansjfont[BoldFont={{{design.head_font}}}]{{{design.head_font}}}"]
+        if design.lang == "kor":
+            lines += korean_spacing(design)
     latin, latin_sans = ((design.latin_font, "TeX Gyre Heros") if design.latin_font
                          else (design.cjk_font, design.head_font))
     lines += [f"\\setmainfont{{{latin}}}", f"\\setsansfont{{{latin_sans}}}",
@@ -113,6 +135,18 @@ def preamble(design):
         lines.append(f"\\pagestyle{{{design.page_style}}}")
     if design.page_color:
         lines.append(f"\\pagecolor[HTML]{{{design.page_color}}}")
+    return lines
+
+
+def korean_spacing(design):
+    """Korean spaces its words and puts no extra space beside Latin runs or
+    after a sentence. A word-wrapped page forbids breaks before a syllable
+    or a Latin character, so that its lines break at the spaces."""
+    lines = ["\\ltjsetparameter{autoxspacing=false}\\frenchspacing"]
+    if design.word_wrap:
+        lines.append("\\directlua{local pre = luatexja.stack_table_index.PRE "
+                     "for _, r in ipairs({{0xAC00, 0xD7A3}, {0x21, 0x7E}}) do for c = r[1], r[2] do "
+                     "luatexja.stack.set_stack_table(pre + c, 10000) end end}")
     return lines
 
 

@@ -1,6 +1,6 @@
-"""Chinese and Japanese running text from Debian's documentation packages
-(Debian Reference, the FAQ, the New Maintainers' Guide, aptitude's manual,
-man pages), read into blocks and drawn as page-sized passages."""
+"""Chinese, Japanese and Korean running text from Debian's documentation
+packages (Debian Reference, the FAQ, the New Maintainers' Guide, aptitude's
+manual, man pages), read into blocks and drawn as page-sized passages."""
 
 import glob
 import gzip
@@ -31,6 +31,12 @@ SOURCES = {
         ("maint-guide", 1, "/usr/share/doc/maint-guide-zh-tw/html/*.zh-tw.html", "html"),
         ("manpages-zh", 5, "/usr/share/man/zh_TW/man*/*", "man"),
     ],
+    # The FAQ's text rendering breaks lines inside Korean words; its HTML
+    # breaks them only between words.
+    "kor": [
+        ("debian-faq", 1, "/usr/share/doc/debian/FAQ/ko/*.ko.html", "html"),
+        ("manpages", 2, "/usr/share/man/ko/man*/*", "man"),
+    ],
 }
 
 # Blocks whose CJK share is below this are skipped as running text (option
@@ -56,10 +62,16 @@ class Passage:
     blocks: list
 
 
+def is_hangul(ch):
+    code = ord(ch)
+    return 0xAC00 <= code <= 0xD7AF or 0x1100 <= code <= 0x11FF or 0x3130 <= code <= 0x318F
+
+
 def is_cjk(ch):
     code = ord(ch)
     return (0x3000 <= code <= 0x30FF or 0x3400 <= code <= 0x4DBF or 0x4E00 <= code <= 0x9FFF
-            or 0xF900 <= code <= 0xFAFF or 0xFF00 <= code <= 0xFFEF or 0x20000 <= code <= 0x2FFFF)
+            or 0xF900 <= code <= 0xFAFF or 0xFF00 <= code <= 0xFFEF or 0x20000 <= code <= 0x2FFFF
+            or is_hangul(ch))
 
 
 def cjk_share(text):
@@ -77,13 +89,15 @@ def block_text(block):
 
 
 def join_lines(lines):
-    """Joins wrapped lines: a space only between two Latin characters."""
+    """Joins wrapped lines: a space between two Latin characters, or beside
+    hangul (Korean puts spaces between its words), else none."""
     out = ""
     for line in lines:
         line = line.strip()
         if not line:
             continue
-        if out and out[-1].isascii() and line[0].isascii() and not out[-1].isspace():
+        if out and not out[-1].isspace() and (out[-1].isascii() and line[0].isascii()
+                                              or is_hangul(out[-1]) or is_hangul(line[0])):
             out += " "
         out += line
     return re.sub(r"\s+", " ", out)
@@ -254,6 +268,11 @@ ESCAPES = [(r"\\f(\(..|\[[^]]*\]|.)", ""), (r"\\s[-+]?\d", ""), (r"\\\*(\(..|\[[
            (r"\\ ", " "), (r"\\[ntp]", ""), (r'\\"', "")]
 
 
+# Pages translated with po4a wrap their untranslated lines in a condition
+# that holds everywhere but in po4a: such a line is read as if bare.
+PO4A_KEPT = re.compile(r"^\.if\s+!'po4a'hide'\s+")
+
+
 def roff_text(line):
     line = line.split('\\"')[0] if '\\"' in line else line
     for pattern, repl in ESCAPES:
@@ -283,6 +302,7 @@ def read_man_page(path):
 
     title = ""
     for raw in read_bytes(path).splitlines():
+        raw = PO4A_KEPT.sub("", raw)
         if raw.startswith(".\\\"") or raw.startswith("'\\\""):
             continue
         if raw.startswith(".") or raw.startswith("'"):
@@ -390,6 +410,10 @@ class Library:
                     block = Block("code", lines=[l[:64] for l in block.lines[:6]])
                 elif block.kind == "table" or cjk_share(text) < MIN_BLOCK_CJK:
                     continue
+                if block.kind == "heading" and taken and taken[-1].kind == "heading" \
+                        and taken[-1].level >= block.level:
+                    # The section before lost all its blocks (untranslated ones).
+                    size -= len(block_text(taken.pop()))
                 taken.append(block)
                 size += len(text)
                 if size >= chars:
