@@ -3,6 +3,7 @@
 #include "orientation_eval.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -32,7 +33,7 @@ struct Method {
   std::string name;
   bool peer = false;
   int32_t thresholdMode = 0;
-  bool autoLang = false;
+  std::string language;  // "fixed" for the page's own, else the tool's --lang value
 };
 
 std::vector<Method> ParseMethods(const std::vector<std::string>& names) {
@@ -45,14 +46,22 @@ std::vector<Method> ParseMethods(const std::vector<std::string>& names) {
     } else {
       const size_t slash = name.find('/');
       const std::string set = name.substr(0, slash);
-      const std::string lang = slash == std::string::npos ? "fixed" : name.substr(slash + 1);
-      if ((set != "first" && set != "second") || (lang != "fixed" && lang != "auto"))
+      // The list of --methods is comma-separated, so a method's own list of
+      // languages is written with +: second/auto:chi_sim+jpn+kor.
+      std::string lang = slash == std::string::npos ? "fixed" : name.substr(slash + 1);
+      std::replace(lang.begin(), lang.end(), '+', ',');
+      bool known = lang == "fixed";
+      try {
+        known = known || pgorient_host::ParseLanguageChoice(lang).automatic;
+      } catch (const std::invalid_argument&) {
+      }
+      if ((set != "first" && set != "second") || !known)
         throw std::invalid_argument("The method \"" + name +
                                     "\" is not peer or THRESHOLDS/LANG (first or second, then "
-                                    "fixed or auto).");
+                                    "fixed, auto or auto:LANG,LANG...).");
       method.name = "pgorient " + set + "/" + lang;
       method.thresholdMode = set == "first" ? 1 : 0;
-      method.autoLang = lang == "auto";
+      method.language = lang;
     }
     methods.push_back(method);
   }
@@ -123,7 +132,9 @@ class Evaluator {
   }
 
   pgorient_host::ModelSet& Models(const Method& method, const ManifestRow& row) {
-    const std::string choice = method.autoLang || row.lang.empty() ? "auto" : row.lang;
+    const std::string choice = method.language != "fixed" ? method.language
+                               : row.lang.empty()         ? "auto"
+                                                          : row.lang;
     auto& slot = models_[choice];
     if (!slot) {
       pgorient_host::LanguageChoice languages;
@@ -242,8 +253,9 @@ void AddEvalOptions(CLI::App& command, EvalOptions& options) {
   command
       .add_option("--methods", options.methods,
                   "what to run on every page: THRESHOLDS/LANG for the tool (first or second; fixed "
-                  "for the page's own language, or auto) and peer for Tesseract's orientation "
-                  "detection; the first is judged against the targets")
+                  "for the page's own language, auto, or auto:LANG+LANG... to choose among those) "
+                  "and peer for Tesseract's orientation detection; the first is judged against "
+                  "the targets")
       ->delimiter(',')
       ->capture_default_str();
   command.add_option("--slices", options.slices, "only the pages of these slices")->delimiter(',');
