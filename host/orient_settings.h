@@ -14,10 +14,12 @@ namespace pgorient_host {
 
 enum class ZoneSource { kNone, kGiven, kAuto };
 
-// A reading of a sample takes 10 to 17 ms, so 200 keep a page under about
-// 3 s; measured on the tuning corpus, the pages they cut short are 6 % of
-// all, mostly photographed and faded ones the late tries decide at last.
-constexpr int kDefaultReadingBudget = 200;
+// A reading of a sample takes about 10 ms on one thread, so 250 keep a page
+// under about 3 s with its layout analysis. Measured on the tuning corpus:
+// the pages they cut short are 2.4 % of all (right 1262 of 1352 against
+// 1294 without a budget, wrong 0 either way), mostly photographed and
+// faded ones that the late tries decide at last, after up to 800 readings.
+constexpr int kDefaultReadingBudget = 250;
 
 struct OrientSettings {
   int32_t thresholdMode = 0;  // AutoOrient's second argument
