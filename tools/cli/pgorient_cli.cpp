@@ -21,7 +21,8 @@
 #include "json_line.h"
 #include "model_set.h"
 #include "orientation_eval.h"
-#include "page_orienter.h"
+#include "page_detector.h"
+#include "page_fields.h"
 #include "page_resolution.h"
 #include "page_source.h"
 #include "pdf_fix.h"
@@ -125,33 +126,16 @@ struct PageReport {
 
 std::string FormatReport(const PageReport& report, bool json) {
   const auto& o = report.outcome;
-  const int degrees = 90 * o.orientation;
   if (json) {
-    nlohmann::ordered_json line = {
-        {"file", report.file},
-        {"page", report.page},
-        {"orientation", o.orientation},
-        {"degrees", degrees},
-        {"status", o.status},
-        {"decided", o.decided},
-        {"decided_by",
-         o.decided ? nlohmann::ordered_json(o.decidedBy) : nlohmann::ordered_json(nullptr)},
-        {"votes", o.samples},
-        {"ms", static_cast<double>(static_cast<long>(o.ms * 10 + 0.5)) / 10},
-        {"language",
-         o.language.empty() ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(o.language)},
-        {"dpi", report.dpi},
-        {"dpi_source", report.dpiSource},
-        {"layout_ms", static_cast<double>(static_cast<long>(o.layoutMs * 10 + 0.5)) / 10},
-        {"readings", o.readings},
-        {"budget_spent", o.budgetSpent}};
+    nlohmann::ordered_json line = {{"file", report.file}, {"page", report.page}};
+    line.update(pgorient_tools::PageFields(o, report.dpi, report.dpiSource));
     return pgorient_tools::JsonLine(line);
   }
   char text[256];
   if (o.decided)
     std::snprintf(text, sizeof text,
                   ": orientation %d, turn %d degrees clockwise, status %d, votes %d, %.0f ms\n",
-                  o.orientation, degrees, o.status, o.samples, o.ms);
+                  o.orientation, 90 * o.orientation, o.status, o.samples, o.ms);
   else
     std::snprintf(text, sizeof text, ": undecided, status %d, votes %d, %.0f ms\n", o.status,
                   o.samples, o.ms);
@@ -172,21 +156,30 @@ void PrintReport(const PageReport& report, bool json) {
   std::fflush(stdout);
 }
 
-// Reads, thresholds and orients every page of one file.
+std::optional<int> ForcedDpi(const DetectOptions& options) {
+  if (options.dpi == 0) return std::nullopt;
+  return options.dpi;
+}
+
+// Settings of the host's tries from the options.
+pgorient_host::OrientSettings SettingsFor(const DetectOptions& options) {
+  pgorient_host::OrientSettings settings;
+  settings.thresholdMode = pgorient_tools::ThresholdModeNamed(options.thresholdSet);
+  settings.readingBudget = options.budget;
+  if (options.zones == "auto") {
+    settings.zoneSource = pgorient_host::ZoneSource::kAuto;
+  } else if (!options.zones.empty()) {
+    settings.zoneSource = pgorient_host::ZoneSource::kGiven;
+    settings.givenZones = pgorient_tools::ReadZoneList(options.zones);
+  }
+  return settings;
+}
+
+// Reads and orients every page of one file.
 class Detector {
  public:
   explicit Detector(const DetectOptions& options)
-      : options_(options),
-        models_(options.tessdata, pgorient_host::ParseLanguageChoice(options.lang)) {
-    settings_.thresholdMode = options.thresholdSet == "first" ? 1 : 0;
-    settings_.readingBudget = options.budget;
-    if (options.zones == "auto") {
-      settings_.zoneSource = pgorient_host::ZoneSource::kAuto;
-    } else if (!options.zones.empty()) {
-      settings_.zoneSource = pgorient_host::ZoneSource::kGiven;
-      settings_.givenZones = pgorient_tools::ReadZoneList(options.zones);
-    }
-  }
+      : options_(options), detector_(options.tessdata, options.lang, SettingsFor(options)) {}
 
   // The reports of the file's pages in order; a page that cannot be read
   // gets its error instead. Throws InputError.
@@ -208,31 +201,19 @@ class Detector {
         reports.push_back(report);
         continue;
       }
-      PixPtr binary = pgorient_tools::BinarizePage(page.pixels.get());
-      if (options_.dpi > 0) {
-        report.dpi = options_.dpi;
-        report.dpiSource = "option";
-        pixSetResolution(binary.get(), options_.dpi, options_.dpi);
-      } else {
-        for (const int stored : {page.xDpi, page.yDpi})
-          if (refusedDpi == 0 && stored > 0 && !pgorient_host::IsUsableResolution(stored))
-            refusedDpi = stored;
-        const pgorient_host::PageResolution resolution =
-            pgorient_host::DecidePageResolution(binary.get(), page.xDpi, page.yDpi);
-        report.dpi = resolution.yDpi;
-        report.dpiSource = pgorient_host::ResolutionSourceName(resolution.source);
-        guessed = guessed || resolution.source == pgorient_host::ResolutionSource::kAssumed;
-        pixSetResolution(binary.get(), resolution.xDpi, resolution.yDpi);
-      }
       pgorient_tools::SampleTrace trace;
-      pgorient_host::OrientSettings settings = settings_;
-      if (!options_.debugImage.empty()) settings.observer = &trace;
-      settings.languageGuess = fileLanguage;
-      report.outcome = pgorient_host::OrientPage(models_, binary.get(), settings);
+      const pgorient_tools::DetectedPage detected =
+          detector_.Detect(page.pixels.get(), page.xDpi, page.yDpi, ForcedDpi(options_),
+                           options_.debugImage.empty() ? nullptr : &trace, fileLanguage);
+      report.dpi = detected.page.dpi;
+      report.dpiSource = detected.page.dpiSource;
+      report.outcome = detected.outcome;
       if (!report.outcome.language.empty()) fileLanguage = report.outcome.language;
+      if (refusedDpi == 0) refusedDpi = detected.page.refusedDpi;
+      guessed = guessed || detected.page.dpiSource == "assumed";
       if (!options_.debugImage.empty())
         pgorient_tools::WriteDebugPicture(
-            binary.get(), trace, report.outcome, settings.thresholdMode,
+            detected.page.binary.get(), trace, report.outcome, detector_.settings().thresholdMode,
             pgorient_tools::DebugImagePath(options_.debugImage, i), debugPermission);
       reports.push_back(report);
     }
@@ -252,8 +233,7 @@ class Detector {
 
  private:
   const DetectOptions& options_;
-  pgorient_host::ModelSet models_;
-  pgorient_host::OrientSettings settings_;
+  pgorient_tools::PageDetector detector_;
 };
 
 struct BatchOptions {

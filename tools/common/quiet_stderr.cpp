@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 
@@ -21,8 +22,16 @@
 #endif
 
 namespace pgorient_tools {
+namespace {
+
+std::atomic<bool> gLeftAlone{false};
+
+}  // namespace
+
+void LeaveStderrAlone() { gLeftAlone = true; }
 
 QuietStderr::QuietStderr() {
+  if (gLeftAlone) return;
   std::fflush(stderr);
   const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
   if (null < 0) return;

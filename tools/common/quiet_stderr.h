@@ -6,7 +6,8 @@
 namespace pgorient_tools {
 
 // While it lives, file descriptor 2 goes to /dev/null; sanitizer reports
-// still reach the real stderr. One at a time per process.
+// still reach the real stderr. One at a time per process, and none after
+// LeaveStderrAlone.
 class QuietStderr {
  public:
   QuietStderr();
@@ -17,6 +18,11 @@ class QuietStderr {
  private:
   int saved_ = -1;
 };
+
+// For page reading inside another program's process (the Python module),
+// whose other threads may be writing to stderr: from now on QuietStderr
+// does nothing.
+void LeaveStderrAlone();
 
 }  // namespace pgorient_tools
 

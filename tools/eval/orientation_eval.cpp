@@ -16,8 +16,8 @@
 #include "eval_report.h"
 #include "json_line.h"
 #include "model_set.h"
+#include "page_detector.h"
 #include "page_orienter.h"
-#include "page_resolution.h"
 #include "page_source.h"
 #include "page_tries.h"
 #include "peer_orientation.h"
@@ -60,7 +60,7 @@ std::vector<Method> ParseMethods(const std::vector<std::string>& names) {
                                     "\" is not peer or THRESHOLDS/LANG (first or second, then "
                                     "fixed, auto or auto:LANG,LANG...).");
       method.name = "pgorient " + set + "/" + lang;
-      method.thresholdMode = set == "first" ? 1 : 0;
+      method.thresholdMode = ThresholdModeNamed(set);
       method.language = lang;
     }
     methods.push_back(method);
@@ -115,16 +115,11 @@ class Evaluator {
     try {
       const SourcePage first = OpenPages(row.file, ReadLimits())->Page(0);
       if (!first.error.empty()) throw std::runtime_error(first.error);
-      page.pix = BinarizePage(first.pixels.get());
-      if (options_.manifestDpi) {
-        pixSetResolution(page.pix.get(), row.dpi, row.dpi);
-        page.dpiSource = "manifest";
-      } else {
-        const pgorient_host::PageResolution resolution =
-            pgorient_host::DecidePageResolution(page.pix.get(), first.xDpi, first.yDpi);
-        pixSetResolution(page.pix.get(), resolution.xDpi, resolution.yDpi);
-        page.dpiSource = pgorient_host::ResolutionSourceName(resolution.source);
-      }
+      PreparedPage prepared =
+          PreparePage(first.pixels.get(), first.xDpi, first.yDpi,
+                      options_.manifestDpi ? std::optional<int>(row.dpi) : std::nullopt);
+      page.pix = std::move(prepared.binary);
+      page.dpiSource = options_.manifestDpi ? "manifest" : prepared.dpiSource;
     } catch (const std::exception& error) {
       page.error = error.what();
     }

@@ -1,0 +1,76 @@
+// The page's 1-bit form and resolution, and one page at a time through the
+// host's tries.
+#include "page_detector.h"
+
+#include <stdexcept>
+#include <utility>
+
+#include "page_orienter.h"
+#include "page_resolution.h"
+#include "page_source.h"
+
+namespace pgorient_tools {
+
+PreparedPage PreparePage(Pix* pixels, int storedXDpi, int storedYDpi,
+                         std::optional<int> forcedDpi) {
+  if (forcedDpi && !pgorient_host::IsUsableResolution(*forcedDpi))
+    throw std::invalid_argument("The resolution must be from " +
+                                std::to_string(pgorient_host::kLeastUsableDpi) + " to " +
+                                std::to_string(pgorient_host::kMostUsableDpi) + " dpi, not " +
+                                std::to_string(*forcedDpi) + ".");
+  PreparedPage prepared;
+  prepared.binary = BinarizePage(pixels);
+  pgorient_host::PageResolution resolution;
+  if (forcedDpi) {
+    resolution.xDpi = resolution.yDpi = *forcedDpi;
+    prepared.dpiSource = "option";
+  } else {
+    for (const int stored : {storedXDpi, storedYDpi})
+      if (prepared.refusedDpi == 0 && stored > 0 && !pgorient_host::IsUsableResolution(stored))
+        prepared.refusedDpi = stored;
+    resolution = pgorient_host::DecidePageResolution(prepared.binary.get(), storedXDpi, storedYDpi);
+    prepared.dpiSource = pgorient_host::ResolutionSourceName(resolution.source);
+  }
+  prepared.dpi = resolution.yDpi;
+  pixSetResolution(prepared.binary.get(), resolution.xDpi, resolution.yDpi);
+  return prepared;
+}
+
+int32_t ThresholdModeNamed(const std::string& thresholdSet) {
+  if (thresholdSet == "second") return 0;
+  if (thresholdSet == "first") return 1;
+  throw std::invalid_argument("The threshold set must be first or second, not " + thresholdSet +
+                              ".");
+}
+
+namespace {
+
+pgorient_host::OrientSettings Checked(pgorient_host::OrientSettings settings) {
+  if (settings.readingBudget < 0)
+    throw std::invalid_argument("The reading budget must be 0 (no limit) or more, not " +
+                                std::to_string(settings.readingBudget) + ".");
+  return settings;
+}
+
+}  // namespace
+
+PageDetector::PageDetector(const std::string& tessdataDir, const std::string& lang,
+                           pgorient_host::OrientSettings settings)
+    : settings_(Checked(std::move(settings))),
+      models_(tessdataDir, pgorient_host::ParseLanguageChoice(lang)) {}
+
+DetectedPage PageDetector::Detect(Pix* pixels, int storedXDpi, int storedYDpi,
+                                  std::optional<int> forcedDpi,
+                                  pgorient_host::SampleObserver* observer,
+                                  const std::string& languageGuess) {
+  const std::lock_guard<std::mutex> turn(turn_);
+  DetectedPage detected;
+  detected.page = PreparePage(pixels, storedXDpi, storedYDpi, forcedDpi);
+  pgorient_host::OrientSettings settings = settings_;
+  settings.observer = observer;
+  settings.languageGuess = languageGuess;
+  detected.outcome = pgorient_host::OrientPage(models_, detected.page.binary.get(), settings);
+  return detected;
+}
+
+}  // namespace pgorient_tools

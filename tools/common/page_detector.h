@@ -1,0 +1,69 @@
+// PageDetector: a decoded page of any depth to its orientation, made 1-bit
+// and given its resolution as the pgorient tool and the Python module both do.
+#ifndef PGORIENT_TOOLS_PAGE_DETECTOR_H
+#define PGORIENT_TOOLS_PAGE_DETECTOR_H
+
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "leptonica_handles.h"
+#include "model_set.h"
+#include "orient_settings.h"
+#include "page_outcome.h"
+
+namespace pgorient_tools {
+
+// The 1-bit page the library reads and the resolution it reads it at.
+struct PreparedPage {
+  pgorient_host::PixPtr binary;  // black pixels set, carrying the resolution below
+  int dpi = 0;
+  std::string dpiSource;  // file, estimated, assumed, or option for a forced one
+  int refusedDpi = 0;     // a stored resolution that counted as none, else 0
+};
+
+// pixels (as decoded: any depth, with colormap or alpha) made 1-bit by
+// BinarizePage, at forcedDpi when there is one, else at the resolution
+// DecidePageResolution gives it from the stored one (0 for none). Throws
+// std::invalid_argument when forcedDpi is outside the usable range, and
+// std::runtime_error.
+PreparedPage PreparePage(Pix* pixels, int storedXDpi, int storedYDpi, std::optional<int> forcedDpi);
+
+// AutoOrient's threshold mode for the tool's name of a set: "first" or
+// "second". Throws std::invalid_argument.
+int32_t ThresholdModeNamed(const std::string& thresholdSet);
+
+struct DetectedPage {
+  PreparedPage page;
+  pgorient_host::PageOutcome outcome;
+};
+
+class PageDetector {
+ public:
+  // Loads the models of lang (as ParseLanguageChoice reads it) from
+  // tessdataDir. Throws std::invalid_argument for a bad choice or a negative
+  // reading budget, std::runtime_error (naming the Debian package) for
+  // language data that cannot be loaded.
+  PageDetector(const std::string& tessdataDir, const std::string& lang,
+               pgorient_host::OrientSettings settings);
+
+  // PreparePage, then OrientPage with the settings (and observer, when not
+  // null; languageGuess: the language the file's previous page settled on,
+  // empty for none). Calls from several threads take turns: the models'
+  // engines and the recognizer's memory serve one page at a time.
+  DetectedPage Detect(Pix* pixels, int storedXDpi, int storedYDpi, std::optional<int> forcedDpi,
+                      pgorient_host::SampleObserver* observer = nullptr,
+                      const std::string& languageGuess = std::string());
+
+  const pgorient_host::OrientSettings& settings() const { return settings_; }
+
+ private:
+  pgorient_host::OrientSettings settings_;  // checked before any model loads
+  pgorient_host::ModelSet models_;
+  std::mutex turn_;
+};
+
+}  // namespace pgorient_tools
+
+#endif  // PGORIENT_TOOLS_PAGE_DETECTOR_H
