@@ -10,19 +10,21 @@ bool DecisionBacking::Backs(const RecordedSample& voter, int32_t orientation) co
   return best == orientation && voter.cjk[static_cast<size_t>(best)] >= cjk_;
 }
 
-bool DecisionBacking::Add(int32_t orientation, const std::vector<RecordedSample>& voters) {
+bool DecisionBacking::Add(int32_t orientation, const std::vector<RecordedSample>& voters,
+                          int windowsNeeded) {
   std::set<uint64_t>& windows = backing_[orientation & 3];
   for (const RecordedSample& voter : voters)
     if (Backs(voter, orientation)) windows.insert(voter.window);
-  return static_cast<int>(windows.size()) >= windows_;
+  return static_cast<int>(windows.size()) >= windowsNeeded;
 }
 
-bool DecisionBacking::Reaches(const std::vector<const RecordedSample*>& voters) const {
+bool DecisionBacking::Reaches(const std::vector<const RecordedSample*>& voters,
+                              int windowsNeeded) const {
   for (int32_t orientation = 0; orientation < 4; ++orientation) {
     std::set<uint64_t> windows = backing_[orientation];
     for (const RecordedSample* voter : voters)
       if (Backs(*voter, orientation)) windows.insert(voter->window);
-    if (static_cast<int>(windows.size()) >= windows_) return true;
+    if (static_cast<int>(windows.size()) >= windowsNeeded) return true;
   }
   return false;
 }

@@ -16,24 +16,23 @@ namespace pgorient_host {
 
 class DecisionBacking {
  public:
-  // windows: how many different windows must back an orientation; cjk:
-  // the CJK characters a window's reading at that position must hold.
-  DecisionBacking(int windows, int cjk) : windows_(windows), cjk_(cjk) {}
+  // cjk: the CJK characters a window's reading at its best position must
+  // hold to back that orientation.
+  explicit DecisionBacking(int cjk) : cjk_(cjk) {}
 
   // A call decided orientation on these accepted samples and lines; each
   // one whose best position it is and that reads enough CJK there backs
-  // it. True once the orientation has enough windows behind it.
-  bool Add(int32_t orientation, const std::vector<RecordedSample>& voters);
+  // it. True once the orientation has this many windows behind it.
+  bool Add(int32_t orientation, const std::vector<RecordedSample>& voters, int windows);
 
   // True when these accepted samples of a call in progress, with the windows
-  // gathered so far, already back some orientation enough: the call's
-  // further samples can tell nothing the decision needs.
-  bool Reaches(const std::vector<const RecordedSample*>& voters) const;
+  // gathered so far, already back some orientation with this many windows:
+  // the call's further samples can tell nothing the decision needs.
+  bool Reaches(const std::vector<const RecordedSample*>& voters, int windows) const;
 
  private:
   bool Backs(const RecordedSample& voter, int32_t orientation) const;
 
-  int windows_;
   int cjk_;
   std::set<uint64_t> backing_[4];  // window fingerprints, by orientation
 };

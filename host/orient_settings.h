@@ -30,12 +30,12 @@ struct OrientSettings {
   // When they are spent the list of tries ends and the page is undecided:
   // a count, not a time, so that answers never depend on the machine's load.
   int readingBudget = kDefaultReadingBudget;
-  // A page is decided once this many windows back one orientation: accepted
-  // samples or lines of different images whose best position it is and
-  // whose reading there holds at least backingCjk CJK characters, from the
-  // tries that decided it so far. One window, however often the library
-  // cut it, is one piece of evidence.
-  int backingWindows = 2;
+  // A page is decided once enough windows back one orientation (the try
+  // that would decide it says how many): accepted samples or lines of
+  // different images whose best position it is and whose reading there
+  // holds at least backingCjk CJK characters, from the tries that decided
+  // it so far. One window, however often the library cut it, is one piece
+  // of evidence.
   int backingCjk = 3;
   // With the language chosen per page: the one the file's previous page
   // settled on, read first (empty for none). Nothing is shared across files.

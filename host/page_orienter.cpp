@@ -79,9 +79,10 @@ PageOutcome OrientPage(ModelSet& models, Pix* page, const OrientSettings& settin
   PageBitmap* last = nullptr;
   const PageTry* lastTry = nullptr;
   bool switched = false;
-  DecisionBacking backing(settings.backingWindows, settings.backingCjk);
-  recorder.set_goal([&backing](const std::vector<const RecordedSample*>& voters) {
-    return backing.Reaches(voters);
+  DecisionBacking backing(settings.backingCjk);
+  const PageTry* running = nullptr;  // the try whose call is in progress
+  recorder.set_goal([&](const std::vector<const RecordedSample*>& voters) {
+    return backing.Reaches(voters, running->windows);
   });
   // How the lines of the samples accepted so far run, for the grid's kind.
   int vertical = 0, horizontal = 0;
@@ -109,6 +110,7 @@ PageOutcome OrientPage(ModelSet& models, Pix* page, const OrientSettings& settin
       continue;
 
     const int readingsBefore = recognizer.readings();
+    running = &pageTry;
     result = bitmap.Call(pageTry, recognizer, recorder);
     // With the language chosen per page, the first requests may have been
     // answered in the other language; asked again, the library meets every
@@ -130,7 +132,7 @@ PageOutcome OrientPage(ModelSet& models, Pix* page, const OrientSettings& settin
       break;
     }
     if (Decides(pageTry, result, settings.thresholdMode) &&
-        backing.Add(result.orientation, result.voters)) {
+        backing.Add(result.orientation, result.voters, pageTry.windows)) {
       outcome.decided = true;
       outcome.decidedBy = pageTry.name;
       break;

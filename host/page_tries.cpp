@@ -14,29 +14,32 @@ using Ly = TryLayout;
 using R = TryRule;
 
 // The random search first: it decides most pages with a dozen readings.
-// A decision needs two windows behind it (OrientPage), and the library often
-// cuts one window again, so the search is asked twice more with other
-// seeds, which cut other windows. The layout costs 70 to 260 ms, so it is
-// analysed only for a page the searches left undecided. A sparse page
+// A decision needs two different windows behind it (the last column), and
+// on a page of sparse or broken text the search keeps cutting the same
+// few; a grid of cells over the inked area offers other windows. The
+// layout costs 70 to 260 ms, so it is analysed only for a page the
+// searches left undecided. A sparse page
 // offers the search no window with enough text; the layout's blocks find
 // its few lines, but they are the host's last resort, not zones a caller
 // vouches for, so one window must read clearly to count. Hairline faces
 // and light scans break up into specks that read badly: the thickened page
 // gets the same tries. A page still undecided may have been settled in the
-// wrong language.
+// wrong language; as the other one read it worse at first, a decision
+// there must rest on three windows (measured on two seeds after the
+// tuning: with two, 126 right pages to 2 wrong ones).
 const std::vector<PageTry> kTries = {
-    {"search", B::kAsGiven, Lg::kPage, Ly::kNone, 10, R::kLibrary},
-    {"grid", B::kAsGiven, Lg::kPage, Ly::kGrid, 10, R::kLibrary},
-    {"other-search", B::kAsGiven, Lg::kOther, Ly::kNone, 10, R::kLibrary},
-    {"other-grid", B::kAsGiven, Lg::kOther, Ly::kGrid, 10, R::kLibrary},
-    {"zones", B::kAsGiven, Lg::kPage, Ly::kZones, 10, R::kClearWindow},
-    {"lines", B::kAsGiven, Lg::kPage, Ly::kLines, 10, R::kLibrary},
-    {"thick-search", B::kThickened, Lg::kPage, Ly::kNone, 10, R::kLibrary},
-    {"thick-grid", B::kThickened, Lg::kPage, Ly::kGrid, 10, R::kLibrary},
-    {"thick-zones", B::kThickened, Lg::kPage, Ly::kZones, 10, R::kClearWindow},
-    {"other-zones", B::kAsGiven, Lg::kOther, Ly::kZones, 10, R::kClearWindow},
-    {"other-thick-search", B::kThickened, Lg::kOther, Ly::kNone, 10, R::kLibrary},
-    {"other-thick-zones", B::kThickened, Lg::kOther, Ly::kZones, 10, R::kClearWindow},
+    {"search", B::kAsGiven, Lg::kPage, Ly::kNone, 10, R::kLibrary, 2},
+    {"grid", B::kAsGiven, Lg::kPage, Ly::kGrid, 10, R::kLibrary, 2},
+    {"other-search", B::kAsGiven, Lg::kOther, Ly::kNone, 10, R::kLibrary, 3},
+    {"other-grid", B::kAsGiven, Lg::kOther, Ly::kGrid, 10, R::kLibrary, 3},
+    {"zones", B::kAsGiven, Lg::kPage, Ly::kZones, 10, R::kClearWindow, 2},
+    {"lines", B::kAsGiven, Lg::kPage, Ly::kLines, 10, R::kLibrary, 2},
+    {"thick-search", B::kThickened, Lg::kPage, Ly::kNone, 10, R::kLibrary, 2},
+    {"thick-grid", B::kThickened, Lg::kPage, Ly::kGrid, 10, R::kLibrary, 2},
+    {"thick-zones", B::kThickened, Lg::kPage, Ly::kZones, 10, R::kClearWindow, 2},
+    {"other-zones", B::kAsGiven, Lg::kOther, Ly::kZones, 10, R::kClearWindow, 3},
+    {"other-thick-search", B::kThickened, Lg::kOther, Ly::kNone, 10, R::kLibrary, 3},
+    {"other-thick-zones", B::kThickened, Lg::kOther, Ly::kZones, 10, R::kClearWindow, 3},
 };
 
 }  // namespace

@@ -46,6 +46,8 @@ struct PageTry {
   // each seed cuts other windows.
   int32_t searchSeed;
   TryRule rule;
+  // The different windows a decision this try completes must rest on.
+  int windows;
 };
 
 // The tool's strategy, in order.

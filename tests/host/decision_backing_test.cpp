@@ -39,30 +39,34 @@ TEST(DecisionBackingTest, NeedsTwoWindowsWithCjkThatNameTheOrientation) {
        false},
   };
   for (const auto& c : cases) {
-    DecisionBacking backing(2, 3);
-    EXPECT_EQ(backing.Add(1, c.voters), c.decided) << c.name;
+    DecisionBacking backing(3);
+    EXPECT_EQ(backing.Add(1, c.voters, 2), c.decided) << c.name;
   }
 }
 
 TEST(DecisionBackingTest, TriesThatDecideAlikeAddUp) {
-  DecisionBacking backing(2, 3);
-  EXPECT_FALSE(backing.Add(1, {Voter(7, kNamesOne, 4)}));
-  EXPECT_FALSE(backing.Add(2, {Voter(8, kNamesTwo, 4)}));  // another orientation
-  EXPECT_FALSE(backing.Add(1, {Voter(7, kNamesOne, 4)}));  // the same window again
-  EXPECT_TRUE(backing.Add(1, {Voter(9, kNamesOne, 4)}));
+  DecisionBacking backing(3);
+  EXPECT_FALSE(backing.Add(1, {Voter(7, kNamesOne, 4)}, 2));
+  EXPECT_FALSE(backing.Add(2, {Voter(8, kNamesTwo, 4)}, 2));  // another orientation
+  EXPECT_FALSE(backing.Add(1, {Voter(7, kNamesOne, 4)}, 2));  // the same window again
+  EXPECT_TRUE(backing.Add(1, {Voter(9, kNamesOne, 4)}, 2));
+  // A try that asks for three windows: two are not enough.
+  DecisionBacking stricter(3);
+  EXPECT_FALSE(stricter.Add(1, {Voter(7, kNamesOne, 4), Voter(9, kNamesOne, 4)}, 3));
+  EXPECT_TRUE(stricter.Add(1, {Voter(10, kNamesOne, 4)}, 3));
 }
 
 // A call in progress may stop reading once its votes, with the windows
 // gathered before, back an orientation enough.
 TEST(DecisionBackingTest, ReachesWithTheWindowsOfACallInProgress) {
-  DecisionBacking backing(2, 3);
+  DecisionBacking backing(3);
   const RecordedSample first = Voter(1, kNamesOne, 5), copy = Voter(1, kNamesOne, 5),
                        second = Voter(2, kNamesOne, 5), other = Voter(3, kNamesTwo, 5);
-  EXPECT_FALSE(backing.Reaches({&first, &copy, &other}));
-  EXPECT_TRUE(backing.Reaches({&first, &other, &second}));
-  EXPECT_FALSE(backing.Add(1, {first}));
-  EXPECT_TRUE(backing.Reaches({&second}));  // with the window an earlier try gave
-  EXPECT_FALSE(backing.Reaches({&copy}));
+  EXPECT_FALSE(backing.Reaches({&first, &copy, &other}, 2));
+  EXPECT_TRUE(backing.Reaches({&first, &other, &second}, 2));
+  EXPECT_FALSE(backing.Add(1, {first}, 2));
+  EXPECT_TRUE(backing.Reaches({&second}, 2));  // with the window an earlier try gave
+  EXPECT_FALSE(backing.Reaches({&copy}, 2));
 }
 
 }  // namespace

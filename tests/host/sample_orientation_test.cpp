@@ -3,8 +3,7 @@
 // own text lines.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <initializer_list>
+#include <string>
 #include <vector>
 
 #include "host_test_support.h"
@@ -12,14 +11,6 @@
 
 namespace pgorient_host {
 namespace {
-
-// The default tries that use the layout in one of these ways.
-std::vector<PageTry> TriesUsing(std::initializer_list<TryLayout> uses) {
-  std::vector<PageTry> tries;
-  for (const PageTry& pageTry : DefaultTries())
-    if (std::find(uses.begin(), uses.end(), pageTry.layout) != uses.end()) tries.push_back(pageTry);
-  return tries;
-}
 
 TEST(SampleOrientationTest, EverySamplePageInEveryTurnGetsItsCode) {
   PGORIENT_REQUIRE_TEST_DATA();
@@ -53,7 +44,7 @@ TEST(SampleOrientationTest, FallbackPassDecidesThroughTesseractsLines) {
     // A try that makes no sampling attempt: only the fallback pass reads.
     OrientSettings withLayout;
     withLayout.tries = {{"lines-only", TryBitmap::kAsGiven, TryLanguage::kPage, TryLayout::kLines,
-                         -5, TryRule::kLibrary}};
+                         -5, TryRule::kLibrary, 2}};
     const PageOutcome outcome =
         OrientPage(pgorient_test_host::SharedModels(), page.get(), withLayout);
     EXPECT_TRUE(outcome.decided) << name << ": status " << outcome.status;
@@ -70,7 +61,7 @@ TEST(SampleOrientationTest, FallbackPassDecidesThroughTesseractsLines) {
   }
 }
 
-// A sparse page: two short lines of a sample, the rest blank. The random
+// A sparse page: a few short lines of a sample, the rest blank. The random
 // search finds no window with enough text in it; the text blocks of the
 // host's layout, handed over as zones, find the lines.
 TEST(SampleOrientationTest, SparsePageIsDecidedWithTheLayoutsBlocksAsZones) {
@@ -80,11 +71,14 @@ TEST(SampleOrientationTest, SparsePageIsDecidedWithTheLayoutsBlocksAsZones) {
   const int width = pixGetWidth(page.get()), height = pixGetHeight(page.get());
   PixPtr sparse(pixCreate(width, height, 1));
   pixCopyResolution(sparse.get(), page.get());
-  pixRasterop(sparse.get(), width / 2, height / 3, 120, 300, PIX_SRC, page.get(), width / 2,
+  pixRasterop(sparse.get(), width / 2, height / 3, 240, 400, PIX_SRC, page.get(), width / 2,
               height / 3);
 
   OrientSettings searchOnly;
-  searchOnly.tries = TriesUsing({TryLayout::kNone, TryLayout::kLines});
+  searchOnly.tries = SelectTries({"search"});
+  const PageTry* zones = &DefaultTries()[0];
+  for (const PageTry& pageTry : DefaultTries())
+    if (std::string(pageTry.name) == "zones") zones = &pageTry;
   const PageOutcome searched =
       OrientPage(pgorient_test_host::SharedModels(), sparse.get(), searchOnly);
   EXPECT_FALSE(searched.decided) << "the page no longer shows the case";
@@ -93,6 +87,7 @@ TEST(SampleOrientationTest, SparsePageIsDecidedWithTheLayoutsBlocksAsZones) {
       OrientPage(pgorient_test_host::SharedModels(), sparse.get(), OrientSettings{});
   EXPECT_TRUE(zoned.decided) << "status " << zoned.status;
   EXPECT_EQ(zoned.orientation, 1);
+  EXPECT_EQ(zoned.decidedBy, zones->name);
 }
 
 }  // namespace
