@@ -36,16 +36,14 @@ CjkReading CjkReadingOf(const std::vector<RecognizedSymbol>& symbols) {
 
 }  // namespace
 
-LanguageSettler::LanguageSettler(const ModelSet& models)
-    : bestMeans_(static_cast<size_t>(models.count()), 255.0),
-      evidenceCjk_(static_cast<size_t>(models.count()), 255.0),
-      evidenceScript_(static_cast<size_t>(models.count()), false) {
-  for (Language language = 0; language < models.count(); ++language) {
-    const std::string& name = models.Name(language);
+LanguageSettler::LanguageSettler(const std::vector<std::string>& names)
+    : bestMeans_(names.size(), 255.0),
+      evidenceCjk_(names.size(), 255.0),
+      evidenceScript_(names.size(), false) {
+  for (const std::string& name : names)
     scripts_.push_back(name == "jpn"   ? Script::kKana
                        : name == "kor" ? Script::kHangul
                                        : Script::kHan);
-  }
 }
 
 Language LanguageSettler::Add(const std::vector<const std::vector<RecognizedSymbol>*>& readings,
@@ -68,8 +66,9 @@ Language LanguageSettler::Add(const std::vector<const std::vector<RecognizedSymb
       const int own = scripts_[i] == Script::kKana     ? cjk[i].kana
                       : scripts_[i] == Script::kHangul ? cjk[i].hangul
                                                        : 0;
-      evidenceScript_[i] =
-          own >= kScriptCharacters && static_cast<double>(own) >= kScriptShare * cjk[i].count;
+      evidenceScript_[i] = own >= kScriptCharacters &&
+                           static_cast<double>(own) >= kScriptShare * cjk[i].count &&
+                           cjk[i].mean <= kClearMean;
     }
   }
   // A sample shown again tells nothing new: count the images read.

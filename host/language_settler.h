@@ -23,8 +23,11 @@ class LanguageSettler {
   // evidence of kSureMean or less (an upright page's first image mostly),
   // else after kMostImages images. Japanese wins on kana, Korean on
   // hangul (kScriptCharacters of them, kScriptShare of the reading's CJK
-  // characters); else the Chinese model that read the evidence better;
-  // without evidence the language with the best reading of any kind.
+  // characters) where its own reading of the evidence is clear, with a
+  // mean of kClearMean or less: the Korean model reads hangul into every
+  // image, Chinese text read upright as well; else the Chinese model that
+  // read the evidence better; without evidence the language with the best
+  // reading of any kind.
   static constexpr int kSampleImages = 4;
   static constexpr int kMostImages = 12;
   static constexpr int kEvidenceCharacters = 4;
@@ -33,7 +36,8 @@ class LanguageSettler {
   static constexpr int kScriptCharacters = 2;
   static constexpr double kScriptShare = 0.25;
 
-  explicit LanguageSettler(const ModelSet& models);
+  // names: the candidates' model names, in the order of their Language.
+  explicit LanguageSettler(const std::vector<std::string>& names);
 
   // One image as every candidate read it (readings[i] by language i);
   // newImage is false for an image read before. Returns the language whose

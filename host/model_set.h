@@ -37,6 +37,7 @@ class ModelSet {
 
   bool automatic() const { return choice_.automatic; }
   int count() const { return static_cast<int>(choice_.languages.size()); }
+  const std::vector<std::string>& names() const { return choice_.languages; }
   const std::string& Name(Language language) const;
   std::optional<Language> Find(const std::string& name) const;
   TesseractModel& Get(Language language, bool vertical);

@@ -43,7 +43,7 @@ int32_t ReportSymbols(const RecogRequest& request, const std::vector<RecognizedS
 PageRecognizer::PageRecognizer(ModelSet& models, int dpi)
     : models_(models),
       dpi_(dpi),
-      settler_(models),
+      settler_(models.names()),
       answered_(static_cast<size_t>(models.count()), false),
       answers_(static_cast<size_t>(models.count())) {
   if (!models.automatic()) language_ = 0;

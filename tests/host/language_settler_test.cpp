@@ -1,0 +1,68 @@
+// Which language a page's first images name: kana and hangul where their
+// own model read the evidence clearly, else the Chinese model that read it
+// better.
+#include "language_settler.h"
+
+#include <gtest/gtest.h>
+
+namespace pgorient_host {
+namespace {
+
+// A reading of han ideographs, kana and hangul, every one at distance.
+std::vector<RecognizedSymbol> Reading(int han, int kana, int hangul, uint8_t distance) {
+  std::vector<RecognizedSymbol> symbols;
+  for (int i = 0; i < han; ++i) symbols.push_back({u'\u4e2d', distance});
+  for (int i = 0; i < kana; ++i) symbols.push_back({u'\u306e', distance});
+  for (int i = 0; i < hangul; ++i) symbols.push_back({u'\ud55c', distance});
+  return symbols;
+}
+
+TEST(LanguageSettlerTest, AScriptNamesItsLanguageOnlyWhereItsModelReadClearly) {
+  struct Case {
+    const char* what;
+    std::vector<RecognizedSymbol> chiSim, chiTra, jpn, kor;
+    const char* settled;
+  };
+  const Case cases[] = {
+      // The Korean model reads hangul into upright Chinese text too.
+      {"Chinese page", Reading(8, 0, 0, 8), Reading(8, 0, 0, 12), Reading(8, 0, 0, 9),
+       Reading(0, 0, 8, 87), "chi_sim"},
+      {"Korean page", Reading(6, 0, 0, 120), Reading(6, 0, 0, 125), Reading(6, 0, 0, 110),
+       Reading(1, 0, 8, 15), "kor"},
+      {"Japanese page", Reading(8, 0, 0, 25), Reading(8, 0, 0, 28), Reading(5, 4, 0, 20),
+       Reading(0, 0, 8, 90), "jpn"},
+      {"kana read badly", Reading(8, 0, 0, 20), Reading(8, 0, 0, 24), Reading(4, 4, 0, 80),
+       Reading(0, 0, 8, 90), "chi_sim"},
+      {"Traditional Chinese page", Reading(8, 0, 0, 18), Reading(8, 0, 0, 6), Reading(8, 0, 0, 9),
+       Reading(0, 0, 8, 87), "chi_tra"},
+  };
+  const std::vector<std::string> names = {"chi_sim", "chi_tra", "jpn", "kor"};
+  for (const Case& c : cases) {
+    LanguageSettler settler(names);
+    settler.Add({&c.chiSim, &c.chiTra, &c.jpn, &c.kor}, true);
+    EXPECT_TRUE(settler.Ready()) << c.what;  // every case holds a sure reading
+    EXPECT_EQ(names.at(static_cast<size_t>(settler.Decide())), c.settled) << c.what;
+  }
+}
+
+TEST(LanguageSettlerTest, ClearEvidenceWaitsForASampleAndNoneForTwelveImages) {
+  const std::vector<std::string> names = {"chi_sim", "jpn"};
+  const std::vector<RecognizedSymbol> clear = Reading(6, 0, 0, 45), blank;
+  LanguageSettler settler(names);
+  for (int image = 1; image <= LanguageSettler::kSampleImages; ++image) {
+    EXPECT_FALSE(settler.Ready()) << image;
+    settler.Add({&clear, &clear}, true);
+  }
+  EXPECT_TRUE(settler.Ready());
+
+  LanguageSettler unread(names);
+  for (int image = 1; image <= LanguageSettler::kMostImages; ++image) {
+    EXPECT_FALSE(unread.Ready()) << image;
+    unread.Add({&blank, &blank}, true);
+    unread.Add({&blank, &blank}, false);  // shown again: no new image
+  }
+  EXPECT_TRUE(unread.Ready());
+}
+
+}  // namespace
+}  // namespace pgorient_host
