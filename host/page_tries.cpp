@@ -14,29 +14,31 @@ using Ly = TryLayout;
 using R = TryRule;
 
 // The random search first: it decides most pages with a dozen readings.
-// A decision needs two different windows behind it (the last column), and
-// on a page of sparse or broken text the search keeps cutting the same
-// few; a grid of cells over the inked area offers other windows. The
-// layout costs 70 to 260 ms, so it is analysed only for a page the
-// searches left undecided. A sparse page
-// offers the search no window with enough text; the layout's blocks find
-// its few lines, but they are the host's last resort, not zones a caller
-// vouches for, so one window must read clearly to count. Hairline faces
-// and light scans break up into specks that read badly: the thickened page
-// gets the same tries. A page still undecided may have been settled in the
-// wrong language; as the other one read it worse at first, a decision
-// there must rest on three windows (measured on two seeds after the
-// tuning: with two, 126 right pages to 2 wrong ones).
+// A decision needs different windows behind it (the last column), and on a
+// page of sparse or broken text the search keeps cutting the same few; a
+// grid of cells over the inked area offers other windows. The layout costs
+// 70 to 260 ms, so it is analysed only for a page the searches left
+// undecided. A sparse page offers the search no window with enough text;
+// the layout's blocks find its few lines, but they are the host's last
+// resort, not zones a caller vouches for, so one window must read clearly
+// to count. Hairline faces and light scans break up into specks that read
+// badly: the thickened page gets the same tries. A page still undecided
+// may have been settled in the wrong language. The later tries are the
+// likelier to agree on a wrong turn, so they need more windows: three on
+// the thickened page and in the other language, four for the other
+// language's grid (measured on seeds generated after the tuning: with two
+// windows the other language's tries decided 126 right pages to 2 wrong
+// ones; with three, thick-search 5 to 1 and other-grid 42 to 1).
 const std::vector<PageTry> kTries = {
     {"search", B::kAsGiven, Lg::kPage, Ly::kNone, 10, R::kLibrary, 2},
     {"grid", B::kAsGiven, Lg::kPage, Ly::kGrid, 10, R::kLibrary, 2},
     {"other-search", B::kAsGiven, Lg::kOther, Ly::kNone, 10, R::kLibrary, 3},
-    {"other-grid", B::kAsGiven, Lg::kOther, Ly::kGrid, 10, R::kLibrary, 3},
+    {"other-grid", B::kAsGiven, Lg::kOther, Ly::kGrid, 10, R::kLibrary, 4},
     {"zones", B::kAsGiven, Lg::kPage, Ly::kZones, 10, R::kClearWindow, 2},
     {"lines", B::kAsGiven, Lg::kPage, Ly::kLines, 10, R::kLibrary, 2},
-    {"thick-search", B::kThickened, Lg::kPage, Ly::kNone, 10, R::kLibrary, 2},
-    {"thick-grid", B::kThickened, Lg::kPage, Ly::kGrid, 10, R::kLibrary, 2},
-    {"thick-zones", B::kThickened, Lg::kPage, Ly::kZones, 10, R::kClearWindow, 2},
+    {"thick-search", B::kThickened, Lg::kPage, Ly::kNone, 10, R::kLibrary, 3},
+    {"thick-grid", B::kThickened, Lg::kPage, Ly::kGrid, 10, R::kLibrary, 3},
+    {"thick-zones", B::kThickened, Lg::kPage, Ly::kZones, 10, R::kClearWindow, 3},
     {"other-zones", B::kAsGiven, Lg::kOther, Ly::kZones, 10, R::kClearWindow, 3},
     {"other-thick-search", B::kThickened, Lg::kOther, Ly::kNone, 10, R::kLibrary, 3},
     {"other-thick-zones", B::kThickened, Lg::kOther, Ly::kZones, 10, R::kClearWindow, 3},

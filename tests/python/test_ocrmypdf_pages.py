@@ -41,7 +41,7 @@ def test_every_page_comes_out_upright(tmp_path):
     assert done.stderr.count("confidence 15.00") == 4, done.stderr
     assert done.stderr.count("confidence 0.00") == 1, done.stderr
 
-    subprocess.run(["pdftoppm", "-r", "100", "-png", fixed, tmp_path / "page"], check=True,
+    subprocess.run(["pdftoppm", "-r", "150", "-png", fixed, tmp_path / "page"], check=True,
                    env=child_env())
     rendered = sorted(tmp_path.glob("page-*.png"))
     assert len(rendered) == len(pages)
