@@ -65,6 +65,15 @@ PageOutcome OrientPage(ModelSet& models, Pix* page, const OrientSettings& settin
     throw std::invalid_argument("The page has no resolution.");
 
   const auto start = std::chrono::steady_clock::now();
+  // A page without ink offers no sample to any try, and its layout alone
+  // would cost 0.2 s on an A4 page (a blank page of a scanned book).
+  int blank = 0;
+  if (pixZero(page, &blank) == 0 && blank) {
+    PageOutcome outcome;
+    outcome.status = PGORIENT_STATUS_NO_SAMPLE;
+    outcome.ms = MsSince(start);
+    return outcome;
+  }
   PageRecognizer recognizer(models, yRes);
   recognizer.set_budget(settings.readingBudget);
   if (models.automatic() && !settings.languageGuess.empty())

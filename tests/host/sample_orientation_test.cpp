@@ -90,5 +90,19 @@ TEST(SampleOrientationTest, SparsePageIsDecidedWithTheLayoutsBlocksAsZones) {
   EXPECT_EQ(zoned.decidedBy, zones->name);
 }
 
+// A page without ink is undecided before any try: no reading, no layout.
+TEST(SampleOrientationTest, BlankPageIsUndecidedAtOnce) {
+  PGORIENT_REQUIRE_TEST_DATA();
+  PixPtr blank(pixCreate(2480, 3508, 1));
+  pixSetResolution(blank.get(), 300, 300);
+  const PageOutcome outcome =
+      OrientPage(pgorient_test_host::SharedModels(), blank.get(), OrientSettings{});
+  EXPECT_FALSE(outcome.decided);
+  EXPECT_EQ(outcome.status, PGORIENT_STATUS_NO_SAMPLE);
+  EXPECT_TRUE(outcome.tries.empty());
+  EXPECT_EQ(outcome.requests, 0);
+  EXPECT_EQ(outcome.layoutMs, 0.0);
+}
+
 }  // namespace
 }  // namespace pgorient_host
