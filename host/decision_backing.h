@@ -22,13 +22,13 @@ class DecisionBacking {
 
   // A call decided orientation on these accepted samples and lines; each
   // one whose best position it is and that reads enough CJK there backs
-  // it. True once the orientation has this many windows behind it.
-  bool Add(int32_t orientation, const std::vector<RecordedSample>& voters, int windows);
+  // it. True once the orientation has windowsNeeded windows behind it.
+  bool Add(int32_t orientation, const std::vector<RecordedSample>& voters, int windowsNeeded);
 
   // True when these accepted samples of a call in progress, with the windows
-  // gathered so far, already back some orientation with this many windows:
+  // gathered so far, already back some orientation with windowsNeeded windows:
   // the call's further samples can tell nothing the decision needs.
-  bool Reaches(const std::vector<const RecordedSample*>& voters, int windows) const;
+  bool Reaches(const std::vector<const RecordedSample*>& voters, int windowsNeeded) const;
 
  private:
   bool Backs(const RecordedSample& voter, int32_t orientation) const;

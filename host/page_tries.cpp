@@ -28,7 +28,8 @@ using R = TryRule;
 // the thickened page and in the other language, four for the other
 // language's grid (measured on seeds generated after the tuning: with two
 // windows the other language's tries decided 126 right pages to 2 wrong
-// ones; with three, thick-search 5 to 1 and other-grid 42 to 1).
+// ones; later, thick-search with two 5 to 1 and other-grid with three 42
+// to 1).
 const std::vector<PageTry> kTries = {
     {"search", B::kAsGiven, Lg::kPage, Ly::kNone, 10, R::kLibrary, 2},
     {"grid", B::kAsGiven, Lg::kPage, Ly::kGrid, 10, R::kLibrary, 2},

@@ -3,7 +3,6 @@
 // own text lines.
 #include <gtest/gtest.h>
 
-#include <string>
 #include <vector>
 
 #include "host_test_support.h"
@@ -76,9 +75,6 @@ TEST(SampleOrientationTest, SparsePageIsDecidedWithTheLayoutsBlocksAsZones) {
 
   OrientSettings searchOnly;
   searchOnly.tries = SelectTries({"search"});
-  const PageTry* zones = &DefaultTries()[0];
-  for (const PageTry& pageTry : DefaultTries())
-    if (std::string(pageTry.name) == "zones") zones = &pageTry;
   const PageOutcome searched =
       OrientPage(pgorient_test_host::SharedModels(), sparse.get(), searchOnly);
   EXPECT_FALSE(searched.decided) << "the page no longer shows the case";
@@ -87,7 +83,7 @@ TEST(SampleOrientationTest, SparsePageIsDecidedWithTheLayoutsBlocksAsZones) {
       OrientPage(pgorient_test_host::SharedModels(), sparse.get(), OrientSettings{});
   EXPECT_TRUE(zoned.decided) << "status " << zoned.status;
   EXPECT_EQ(zoned.orientation, 1);
-  EXPECT_EQ(zoned.decidedBy, zones->name);
+  EXPECT_EQ(zoned.decidedBy, "zones");
 }
 
 // A page without ink is undecided before any try: no reading, no layout.
