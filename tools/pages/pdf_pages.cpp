@@ -117,7 +117,9 @@ class PdfFile : public PageFile {
     // within limits the tool could check.
     if (!page.getObjectHandle().isDictionary()) return FailedPage(Damaged(subject), IFF_LPDF);
     // Rendering decodes the images too, so every one is held to the limit.
-    for (QPDFObjectHandle image : ReachableImages(page)) {
+    const std::optional<std::vector<QPDFObjectHandle>> images = ReachableImages(page);
+    if (!images) return FailedPage(Damaged(subject), IFF_LPDF);
+    for (QPDFObjectHandle image : *images) {
       const PdfImageSize size = DeclaredSize(image);
       if (size.width < 1 || size.height < 1) continue;  // never decoded
       std::string refused = CheckPixelCount(size.width, size.height, limits_, subject);

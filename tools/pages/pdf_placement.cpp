@@ -97,7 +97,14 @@ class ImageWalk {
     for (const char* category : {"/XObject", "/Pattern", "/Font"}) {
       QPDFObjectHandle entries = resources.getKey(category);
       if (!entries.isDictionary()) continue;
-      for (const std::string& key : entries.getKeys()) Object(entries.getKey(key), depth);
+      // getDictAsMap keeps the references qpdf could not read (getKeys
+      // drops them as null): poppler may still read such an XObject as an
+      // image, of any size.
+      for (auto& [key, entry] : entries.getDictAsMap()) {
+        if (std::string(category) == "/XObject" && entry.isIndirect() && !entry.isStream())
+          unreadable_ = true;
+        Object(entry, depth);
+      }
     }
   }
 
@@ -119,11 +126,13 @@ class ImageWalk {
   }
 
   std::vector<QPDFObjectHandle> images() && { return std::move(images_); }
+  bool unreadable() const { return unreadable_; }
 
  private:
   static constexpr int kDeepest = 32;
   std::set<QPDFObjGen> seen_;
   std::vector<QPDFObjectHandle> images_;
+  bool unreadable_ = false;
 };
 
 // Screen direction of a user-space vector (y up): 0 right, 1 down, 2 left,
@@ -152,7 +161,7 @@ PageDrawing ScanPageDrawing(QPDFPageObjectHelper& page) {
   return drawing;
 }
 
-std::vector<QPDFObjectHandle> ReachableImages(QPDFPageObjectHelper& page) {
+std::optional<std::vector<QPDFObjectHandle>> ReachableImages(QPDFPageObjectHelper& page) {
   ImageWalk walk;
   walk.Resources(page.getAttribute("/Resources", false), 0);
   QPDFObjectHandle annotations = page.getObjectHandle().getKey("/Annots");
@@ -166,6 +175,7 @@ std::vector<QPDFObjectHandle> ReachableImages(QPDFPageObjectHelper& page) {
       for (const std::string& state : shown.getKeys()) walk.Object(shown.getKey(state), 0);
     }
   }
+  if (walk.unreadable()) return std::nullopt;
   return std::move(walk).images();
 }
 

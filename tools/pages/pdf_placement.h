@@ -31,8 +31,10 @@ PageDrawing ScanPageDrawing(QPDFPageObjectHelper& page);
 // forms, tiling patterns and Type 3 fonts they hold, its annotations'
 // appearances, and the masks of those images, each once. Rendering decodes
 // what the page draws, even where its content is too damaged for qpdf to
-// say what that is.
-std::vector<QPDFObjectHandle> ReachableImages(QPDFPageObjectHelper& page);
+// say what that is. None when an XObject the resources name is an object
+// qpdf cannot read as a stream: its size cannot be checked before poppler
+// decodes it.
+std::optional<std::vector<QPDFObjectHandle>> ReachableImages(QPDFPageObjectHelper& page);
 
 // The page's /Rotate (inherited if need be) as viewers apply it: 0, 90, 180
 // or 270 degrees clockwise; a value that is no multiple of 90 counts as 0.

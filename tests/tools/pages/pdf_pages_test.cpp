@@ -236,6 +236,30 @@ TEST(PdfPagesTest, RefusesPagesOverThePixelLimitAndReadsTheRest) {
   }
 }
 
+// An image qpdf cannot read may still be one to poppler, of any size it
+// declares (a damaged one made poppler scale 10^10 pixels for a minute), so
+// the page is refused, not rendered.
+TEST(PdfPagesTest, APageNamingAnImageQpdfCannotReadIsRefused) {
+  const TestPdf damaged(
+      "%PDF-1.4\n"
+      "1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj\n"
+      "2 0 obj << /Type /Pages /Kids [4 0 R] /Count 1 >> endobj\n"
+      "3 0 obj << /Type /XObject /Subtype /Image /Width 100 /Height 100 /ColorSpace "
+      "/DeviceGray /BitsPerComponent 8 /Length 4 >\xcb\xcb> stream\nabcd\nendstream endobj\n"
+      "4 0 obj << /Type /Page /Parent 2 0 R /MediaBox [0 0 48 32] /Resources << /XObject "
+      "<< /Im0 3 0 R >> >> /Contents 5 0 R >> endobj\n"
+      "5 0 obj << /Length 28 >> stream\nq 24 0 0 16 4 4 cm /Im0 Do Q\nendstream endobj\n"
+      "trailer << /Root 1 0 R >>\n%%EOF\n");
+  pgorient_tools::ReadLimits limits;
+  limits.maxPixels = 2000;  // below the 10000 pixels the image declares
+  const std::unique_ptr<pgorient_tools::PageFile> pages =
+      pgorient_tools::OpenPages(damaged.path(), limits);
+  ASSERT_EQ(pages->PageCount(), 1u);
+  const pgorient_tools::SourcePage page = pages->Page(0);
+  EXPECT_FALSE(page.pixels);
+  EXPECT_NE(page.error.find("damaged"), std::string::npos) << page.error;
+}
+
 TEST(PdfPagesTest, AFileThatCannotBeReadIsOneClearError) {
   QPDF locked, none;
   locked.emptyPDF();
