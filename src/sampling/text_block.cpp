@@ -35,6 +35,34 @@ void InkedExtent(const int32_t* values, int32_t n, int32_t limit, int32_t* first
   }
 }
 
+// Black pixels of row over columns first..last, each one also counted in
+// counts[x - first]; white bytes are passed eight at a time.
+int32_t AddRowInk(const uint8_t* row, int32_t first, int32_t last, int32_t* counts) {
+  const int32_t firstByte = first >> 3;
+  const int32_t lastByte = last >> 3;
+  int32_t total = 0;
+  for (int32_t k = firstByte; k <= lastByte; ++k) {
+    if (k > firstByte && k + 8 <= lastByte) {
+      uint64_t word = 0;
+      std::memcpy(&word, row + k, sizeof word);
+      if (word == 0) {
+        k += 7;
+        continue;
+      }
+    }
+    uint32_t byte = row[k];
+    if (k == firstByte) byte &= 0xFFu >> (first & 7);
+    if (k == lastByte) byte &= 0xFFu << (7 - (last & 7));
+    if ((byte & 0xFFu) == 0) continue;
+    for (int32_t bit = 0; bit < 8; ++bit) {
+      if ((byte & (0x80u >> bit)) == 0) continue;
+      ++counts[8 * k - first + bit];
+      ++total;
+    }
+  }
+  return total;
+}
+
 }  // namespace
 
 int32_t IsTextBlock(int32_t horizontal) {
@@ -51,28 +79,31 @@ int32_t IsTextBlock(int32_t horizontal) {
       ResolutionLength32(horizontal != 0 ? ortState.param.yRes : ortState.param.xRes, 23);
   const int64_t fullLength = static_cast<int64_t>(u1 - u0) * 95 / 100;
 
-  // The clamped rectangle is at most the page wide, so the count fits 32 bits.
+  // The clamped rectangle is at most the page wide, so the counts fit 32
+  // bits. Across a vertical band's lines the counts per line come from the
+  // rows as well, so that the page is read a row at a time.
   const int32_t positions = u1 - u0 + 1;
-  if (static_cast<uint64_t>(positions) > SIZE_MAX / sizeof(int32_t)) return 0;
-  const std::size_t bytes = static_cast<std::size_t>(positions) * sizeof(int32_t);
+  const int32_t lines = v1 - v0 + 1;
+  const int64_t slots = static_cast<int64_t>(positions) + (horizontal != 0 ? 0 : lines);
+  if (static_cast<uint64_t>(slots) > SIZE_MAX / sizeof(int32_t)) return 0;
+  const std::size_t bytes = static_cast<std::size_t>(slots) * sizeof(int32_t);
   int32_t* posCount = static_cast<int32_t*>(OrtMalloc(bytes));
   if (posCount == nullptr) return 0;
   std::memset(posCount, 0, bytes);
-
+  int32_t* lineCounts = posCount + positions;
   const uint8_t* const* rows = ortState.workRows;
+  if (horizontal == 0) {
+    for (int32_t u = u0; u <= u1; ++u) posCount[u - u0] = AddRowInk(rows[u], v0, v1, lineCounts);
+  }
+
   int32_t fullLines = 0;
   int64_t total = 0;
   int32_t vMin = v1;
   int32_t vMax = v0;
   bool anyInkedLine = false;
   for (int32_t v = v0; v <= v1; ++v) {
-    int32_t lineCount = 0;
-    for (int32_t u = u0; u <= u1; ++u) {
-      const bool black = horizontal != 0 ? IsPageBlack(rows, u, v) : IsPageBlack(rows, v, u);
-      if (!black) continue;
-      ++lineCount;
-      ++posCount[u - u0];
-    }
+    const int32_t lineCount =
+        horizontal != 0 ? AddRowInk(rows[v], u0, u1, posCount) : lineCounts[v - v0];
     if (lineCount > minInk) {
       if (!anyInkedLine) vMin = v;
       vMax = v;
