@@ -29,4 +29,10 @@ bool DecisionBacking::Reaches(const std::vector<const RecordedSample*>& voters,
   return false;
 }
 
+bool DecisionBacking::empty() const {
+  for (const std::set<uint64_t>& windows : backing_)
+    if (!windows.empty()) return false;
+  return true;
+}
+
 }  // namespace pgorient_host

@@ -30,6 +30,9 @@ class DecisionBacking {
   // the call's further samples can tell nothing the decision needs.
   bool Reaches(const std::vector<const RecordedSample*>& voters, int windowsNeeded) const;
 
+  // True while no window backs any orientation.
+  bool empty() const;
+
  private:
   bool Backs(const RecordedSample& voter, int32_t orientation) const;
 

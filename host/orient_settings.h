@@ -21,6 +21,14 @@ enum class ZoneSource { kNone, kGiven, kAuto };
 // faded ones that the late tries decide at last, after up to 800 readings.
 constexpr int kDefaultReadingBudget = 250;
 
+// Readings a page may take before any window backs an orientation; past
+// them it ends undecided. Measured on tuning seeds 105 and 106 (3328 files,
+// with the default auto and with the language given): it ends 612 pages
+// that would have read on to the whole budget and stayed undecided (42500
+// readings, mostly Korean pages under auto, photographs and light prints)
+// and 24 that a later try would have decided right; no answer changes.
+constexpr int kUnbackedReadings = 180;
+
 struct OrientSettings {
   int32_t thresholdMode = 0;  // AutoOrient's second argument
   ZoneSource zoneSource = ZoneSource::kNone;
@@ -30,6 +38,9 @@ struct OrientSettings {
   // When they are spent the list of tries ends and the page is undecided:
   // a count, not a time, so that answers never depend on the machine's load.
   int readingBudget = kDefaultReadingBudget;
+  // While no window backs any orientation, the budget is at most this
+  // (0: only the budget).
+  int unbackedReadings = kUnbackedReadings;
   // A page is decided once enough windows back one orientation (the try
   // that would decide it says how many): accepted samples or lines of
   // different images whose best position it is and whose reading there

@@ -55,6 +55,13 @@ bool Decides(const PageTry& pageTry, const CallResult& result, int32_t threshold
   return true;
 }
 
+int UnbackedBudget(const OrientSettings& settings) {
+  const int budget = settings.readingBudget;
+  const int unbacked = settings.unbackedReadings;
+  if (unbacked <= 0 || budget <= 0) return budget;
+  return unbacked < budget ? unbacked : budget;
+}
+
 }  // namespace
 
 PageOutcome OrientPage(ModelSet& models, Pix* page, const OrientSettings& settings) {
@@ -75,7 +82,6 @@ PageOutcome OrientPage(ModelSet& models, Pix* page, const OrientSettings& settin
     return outcome;
   }
   PageRecognizer recognizer(models, yRes);
-  recognizer.set_budget(settings.readingBudget);
   if (models.automatic() && !settings.languageGuess.empty())
     if (const std::optional<Language> guess = models.Find(settings.languageGuess))
       recognizer.set_language_guess(*guess);
@@ -118,6 +124,8 @@ PageOutcome OrientPage(ModelSet& models, Pix* page, const OrientSettings& settin
              .second)
       continue;
 
+    // A page whose windows back no orientation yet gets the smaller budget.
+    recognizer.set_budget(backing.empty() ? UnbackedBudget(settings) : settings.readingBudget);
     const int readingsBefore = recognizer.readings();
     running = &pageTry;
     result = bitmap.Call(pageTry, recognizer, recorder);

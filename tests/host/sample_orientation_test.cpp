@@ -86,6 +86,34 @@ TEST(SampleOrientationTest, SparsePageIsDecidedWithTheLayoutsBlocksAsZones) {
   EXPECT_EQ(zoned.decidedBy, "zones");
 }
 
+// Until some window backs an orientation a page gets only the smaller
+// budget. This sample's search backs one window and its grid a second: cut
+// one reading short of the search's readings it ends undecided there; given
+// exactly them, the backed window lifts the limit and the grid decides.
+TEST(SampleOrientationTest, PageWithoutBackingEndsAtTheSmallerBudget) {
+  PGORIENT_REQUIRE_TEST_DATA();
+  PixPtr page(pixRead((pgorient_test_host::SamplesDir() + "/zh-horizontal-code1.png").c_str()));
+  ASSERT_TRUE(page);
+  OrientSettings settings;
+  const PageOutcome full = OrientPage(pgorient_test_host::SharedModels(), page.get(), settings);
+  ASSERT_TRUE(full.decided);
+  ASSERT_GE(full.tries.size(), 2u) << "the page no longer shows the case";
+  const int searched = full.tries[0].readings;
+  ASSERT_GT(searched, 1);
+
+  settings.unbackedReadings = searched - 1;
+  const PageOutcome cut = OrientPage(pgorient_test_host::SharedModels(), page.get(), settings);
+  EXPECT_FALSE(cut.decided);
+  EXPECT_TRUE(cut.budgetSpent);
+  EXPECT_EQ(cut.readings, searched - 1);
+
+  settings.unbackedReadings = searched;
+  const PageOutcome lifted = OrientPage(pgorient_test_host::SharedModels(), page.get(), settings);
+  EXPECT_TRUE(lifted.decided);
+  EXPECT_EQ(lifted.decidedBy, full.decidedBy);
+  EXPECT_EQ(lifted.readings, full.readings);
+}
+
 // A page without ink is undecided before any try: no reading, no layout.
 TEST(SampleOrientationTest, BlankPageIsUndecidedAtOnce) {
   PGORIENT_REQUIRE_TEST_DATA();
