@@ -26,7 +26,8 @@ constexpr int kDefaultReadingBudget = 250;
 // with the default auto and with the language given): it ends 612 pages
 // that would have read on to the whole budget and stayed undecided (42500
 // readings, mostly Korean pages under auto, photographs and light prints)
-// and 24 that a later try would have decided right; no answer changes.
+// and 24 that a later try would have decided right; no other answer
+// changes.
 constexpr int kUnbackedReadings = 180;
 
 struct OrientSettings {

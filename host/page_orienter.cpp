@@ -1,6 +1,7 @@
 // The one loop over a page's tries, and the outcome it leaves.
 #include "page_orienter.h"
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <set>
@@ -59,7 +60,7 @@ int UnbackedBudget(const OrientSettings& settings) {
   const int budget = settings.readingBudget;
   const int unbacked = settings.unbackedReadings;
   if (unbacked <= 0 || budget <= 0) return budget;
-  return unbacked < budget ? unbacked : budget;
+  return std::min(unbacked, budget);
 }
 
 }  // namespace

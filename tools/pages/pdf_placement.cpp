@@ -100,9 +100,9 @@ class ImageWalk {
       // getDictAsMap keeps the references qpdf could not read (getKeys
       // drops them as null): poppler may still read such an XObject as an
       // image, of any size.
+      const bool xobjects = std::string(category) == "/XObject";
       for (auto& [key, entry] : entries.getDictAsMap()) {
-        if (std::string(category) == "/XObject" && entry.isIndirect() && !entry.isStream())
-          unreadable_ = true;
+        if (xobjects && entry.isIndirect() && !entry.isStream()) unreadable_ = true;
         Object(entry, depth);
       }
     }
