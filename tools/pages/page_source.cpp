@@ -175,7 +175,13 @@ PixPtr BinarizePage(Pix* pixels) {
   if (pixGetDepth(page) == 1) return PixPtr(pixCopy(nullptr, page));
   PixPtr gray(pixConvertTo8(page, 0));
   if (!gray) throw std::runtime_error("Cannot turn the page into gray levels.");
-  PixPtr binary(pixAdaptThresholdToBinary(gray.get(), nullptr, 1.0f));
+  // Blurred strokes of photographs and screen captures are light gray
+  // after background normalisation; at gamma 1 their middle turns white
+  // and Tesseract reads the broken glyphs as nothing. Gamma 0.5 keeps them:
+  // on a tuning seed (1664 files) 33 more pages decided right and 5 fewer
+  // with the default auto (and one Korean page, which auto cannot read,
+  // answered wrong), 21 and 2 with the language given.
+  PixPtr binary(pixAdaptThresholdToBinary(gray.get(), nullptr, 0.5f));
   // Background normalisation needs a few tiles; a tiny page gets a fixed level.
   if (!binary) binary.reset(pixThresholdToBinary(gray.get(), 128));
   if (!binary) throw std::runtime_error("Cannot threshold the page.");

@@ -59,7 +59,8 @@ SourcePage PageFromPix(pgorient_host::PixPtr pix, int format, const std::string&
 
 // The page in 1 bit: black pixels set. A page with alpha is laid over
 // white first; gray and colour pages go through Leptonica's adaptive
-// thresholding (background normalisation first).
+// thresholding (background normalisation first), which keeps light gray
+// strokes as ink.
 pgorient_host::PixPtr BinarizePage(Pix* pixels);
 
 }  // namespace pgorient_tools

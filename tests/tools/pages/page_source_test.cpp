@@ -144,6 +144,28 @@ TEST(PageSourceTest, KeepsWhatTheFileStoresAndDetectsOnThePageOverWhite) {
     EXPECT_EQ(pixGetDepth(pgorient_tools::BinarizePage(page->pixels.get()).get()), 1);
 }
 
+// A blurred stroke is light gray on gray paper with grain; it stays ink,
+// and the grain stays paper.
+TEST(PageSourceTest, LightStrokesStayInkAndPaperGrainStaysPaper) {
+  PixPtr gray(pixCreate(300, 200, 8));
+  for (l_int32 y = 0; y < 200; ++y)
+    for (l_int32 x = 0; x < 300; ++x) {
+      const l_int32 grain = ((x * 7 + y * 13) % 17) - 8;  // -8 to 8
+      const bool stroke = x >= 100 && x < 106 && y >= 40 && y < 160;
+      pixSetPixel(gray.get(), x, y, static_cast<l_uint32>(stroke ? 150 : 205 + grain));
+    }
+  const PixPtr binary = pgorient_tools::BinarizePage(gray.get());
+  size_t strokeInk = 0;
+  for (l_int32 y = 40; y < 160; ++y)
+    for (l_int32 x = 100; x < 106; ++x) {
+      l_uint32 value = 0;
+      pixGetPixel(binary.get(), x, y, &value);
+      strokeInk += value;
+    }
+  EXPECT_GE(strokeInk, 6u * 120 * 9 / 10);
+  EXPECT_LE(BlackPixels(binary.get()), strokeInk + 300 * 200 / 100);
+}
+
 // Whether a stored value is usable is the resolution rule's to say, so the
 // page carries it as stored, out of range or not.
 TEST(PageSourceTest, APageCarriesTheResolutionItStores) {
