@@ -11,6 +11,7 @@
 #include "decision_backing.h"
 #include "page_bitmap.h"
 #include "page_recognizer.h"
+#include "stroke_width.h"
 
 namespace pgorient_host {
 namespace {
@@ -20,14 +21,35 @@ double MsSince(std::chrono::steady_clock::time_point begin) {
       .count();
 }
 
-// The page's bitmaps, each made when a try first needs it.
+// A page is read thickened first where its strokes are thin: at print
+// resolutions a pixel more on every stroke mends the broken strokes of
+// light prints and hairline faces. Measured on a tuning seed (1664 files):
+// 13 more pages decided right and 1 fewer with the default auto, 7 more
+// with the language given, all of them light prints. Thickened first at
+// every print resolution, strokes of normal weight gained nothing and, on
+// later seeds, Korean pages read by the Chinese model turned wrong; at screen
+// resolutions and on 200 dpi scans the pixel fills the counters of small
+// glyphs, and as many pages turned undecided as right.
+constexpr int kLeastThickFirstDpi = 250;
+constexpr double kThinStrokeInches = 0.3 / 25.4;  // 3.5 pixels at 300 dpi
+
+bool ThickenedFirst(Pix* page) {
+  const l_int32 dpi = std::min(pixGetXRes(page), pixGetYRes(page));
+  return dpi >= kLeastThickFirstDpi && MeanInkRun(page) <= kThinStrokeInches * dpi;
+}
+
+// The page's two bitmaps, each made when a try first needs it.
 class PageBitmaps {
  public:
   PageBitmaps(ModelSet& models, Pix* page, const OrientSettings& settings)
-      : models_(models), page_(page), settings_(settings), given_(models, page, settings) {}
+      : models_(models), page_(page), settings_(settings), thickFirst_(ThickenedFirst(page)) {}
 
   PageBitmap& Get(TryBitmap which) {
-    if (which == TryBitmap::kAsGiven) return given_;
+    const bool thick = (which == TryBitmap::kSecond) != thickFirst_;
+    if (!thick) {
+      if (!given_) given_ = std::make_unique<PageBitmap>(models_, page_, settings_);
+      return *given_;
+    }
     if (!thickened_) {
       thick_.reset(pixDilateBrick(nullptr, page_, 2, 2));
       if (!thick_) throw std::runtime_error("Out of memory for the thickened page.");
@@ -37,13 +59,16 @@ class PageBitmaps {
     return *thickened_;
   }
 
-  double layoutMs() const { return given_.layoutMs() + (thickened_ ? thickened_->layoutMs() : 0); }
+  double layoutMs() const {
+    return (given_ ? given_->layoutMs() : 0) + (thickened_ ? thickened_->layoutMs() : 0);
+  }
 
  private:
   ModelSet& models_;
   Pix* page_;
   const OrientSettings& settings_;
-  PageBitmap given_;
+  const bool thickFirst_;
+  std::unique_ptr<PageBitmap> given_;
   PixPtr thick_;
   std::unique_ptr<PageBitmap> thickened_;
 };

@@ -21,28 +21,29 @@ using R = TryRule;
 // undecided. A sparse page offers the search no window with enough text;
 // the layout's blocks find its few lines, but they are the host's last
 // resort, not zones a caller vouches for, so one window must read clearly
-// to count. Hairline faces and light scans break up into specks that read
-// badly: the thickened page gets the same tries. A page still undecided
-// may have been settled in the wrong language. The later tries are the
-// likelier to agree on a wrong turn, so they need more windows: three on
-// the thickened page and in the other language, four for the other
+// to count. The page's second bitmap gets the same tries (the `alt-` ones):
+// thickened, hairline faces and light scans that break up into specks read
+// better; as given, small glyphs that the thickening filled. A page still
+// undecided may have been settled in the wrong language. The later tries
+// are the likelier to agree on a wrong turn, so they need more windows:
+// three on the second bitmap and in the other language, four for the other
 // language's grid (measured on seeds generated after the tuning: with two
 // windows the other language's tries decided 126 right pages to 2 wrong
-// ones; later, thick-search with two 5 to 1 and other-grid with three 42
-// to 1).
+// ones; later, the thickened search with two 5 to 1 and other-grid with
+// three 42 to 1).
 const std::vector<PageTry> kTries = {
-    {"search", B::kAsGiven, Lg::kPage, Ly::kNone, 10, R::kLibrary, 2},
-    {"grid", B::kAsGiven, Lg::kPage, Ly::kGrid, 10, R::kLibrary, 2},
-    {"other-search", B::kAsGiven, Lg::kOther, Ly::kNone, 10, R::kLibrary, 3},
-    {"other-grid", B::kAsGiven, Lg::kOther, Ly::kGrid, 10, R::kLibrary, 4},
-    {"zones", B::kAsGiven, Lg::kPage, Ly::kZones, 10, R::kClearWindow, 2},
-    {"lines", B::kAsGiven, Lg::kPage, Ly::kLines, 10, R::kLibrary, 2},
-    {"thick-search", B::kThickened, Lg::kPage, Ly::kNone, 10, R::kLibrary, 3},
-    {"thick-grid", B::kThickened, Lg::kPage, Ly::kGrid, 10, R::kLibrary, 3},
-    {"thick-zones", B::kThickened, Lg::kPage, Ly::kZones, 10, R::kClearWindow, 3},
-    {"other-zones", B::kAsGiven, Lg::kOther, Ly::kZones, 10, R::kClearWindow, 3},
-    {"other-thick-search", B::kThickened, Lg::kOther, Ly::kNone, 10, R::kLibrary, 3},
-    {"other-thick-zones", B::kThickened, Lg::kOther, Ly::kZones, 10, R::kClearWindow, 3},
+    {"search", B::kFirst, Lg::kPage, Ly::kNone, 10, R::kLibrary, 2},
+    {"grid", B::kFirst, Lg::kPage, Ly::kGrid, 10, R::kLibrary, 2},
+    {"other-search", B::kFirst, Lg::kOther, Ly::kNone, 10, R::kLibrary, 3},
+    {"other-grid", B::kFirst, Lg::kOther, Ly::kGrid, 10, R::kLibrary, 4},
+    {"zones", B::kFirst, Lg::kPage, Ly::kZones, 10, R::kClearWindow, 2},
+    {"lines", B::kFirst, Lg::kPage, Ly::kLines, 10, R::kLibrary, 2},
+    {"alt-search", B::kSecond, Lg::kPage, Ly::kNone, 10, R::kLibrary, 3},
+    {"alt-grid", B::kSecond, Lg::kPage, Ly::kGrid, 10, R::kLibrary, 3},
+    {"alt-zones", B::kSecond, Lg::kPage, Ly::kZones, 10, R::kClearWindow, 3},
+    {"other-zones", B::kFirst, Lg::kOther, Ly::kZones, 10, R::kClearWindow, 3},
+    {"other-alt-search", B::kSecond, Lg::kOther, Ly::kNone, 10, R::kLibrary, 3},
+    {"other-alt-zones", B::kSecond, Lg::kOther, Ly::kZones, 10, R::kClearWindow, 3},
 };
 
 }  // namespace

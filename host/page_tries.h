@@ -11,9 +11,12 @@
 
 namespace pgorient_host {
 
+// A page has two bitmaps: as given, and thickened (every stroke a pixel
+// thicker, a 2 x 2 dilation). Which of them is its first depends on its
+// resolution and its strokes (OrientPage says how).
 enum class TryBitmap {
-  kAsGiven,
-  kThickened,  // every stroke a pixel thicker: a 2 x 2 dilation
+  kFirst,
+  kSecond,
 };
 
 enum class TryLanguage {

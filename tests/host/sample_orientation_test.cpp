@@ -42,8 +42,8 @@ TEST(SampleOrientationTest, FallbackPassDecidesThroughTesseractsLines) {
     ASSERT_TRUE(page) << name;
     // A try that makes no sampling attempt: only the fallback pass reads.
     OrientSettings withLayout;
-    withLayout.tries = {{"lines-only", TryBitmap::kAsGiven, TryLanguage::kPage, TryLayout::kLines,
-                         -5, TryRule::kLibrary, 2}};
+    withLayout.tries = {{"lines-only", TryBitmap::kFirst, TryLanguage::kPage, TryLayout::kLines, -5,
+                         TryRule::kLibrary, 2}};
     const PageOutcome outcome =
         OrientPage(pgorient_test_host::SharedModels(), page.get(), withLayout);
     EXPECT_TRUE(outcome.decided) << name << ": status " << outcome.status;
@@ -79,8 +79,9 @@ TEST(SampleOrientationTest, SparsePageIsDecidedWithTheLayoutsBlocksAsZones) {
       OrientPage(pgorient_test_host::SharedModels(), sparse.get(), searchOnly);
   EXPECT_FALSE(searched.decided) << "the page no longer shows the case";
 
-  const PageOutcome zoned =
-      OrientPage(pgorient_test_host::SharedModels(), sparse.get(), OrientSettings{});
+  OrientSettings thenZones;
+  thenZones.tries = SelectTries({"search", "zones"});
+  const PageOutcome zoned = OrientPage(pgorient_test_host::SharedModels(), sparse.get(), thenZones);
   EXPECT_TRUE(zoned.decided) << "status " << zoned.status;
   EXPECT_EQ(zoned.orientation, 1);
   EXPECT_EQ(zoned.decidedBy, "zones");
@@ -112,6 +113,55 @@ TEST(SampleOrientationTest, PageWithoutBackingEndsAtTheSmallerBudget) {
   EXPECT_TRUE(lifted.decided);
   EXPECT_EQ(lifted.decidedBy, full.decidedBy);
   EXPECT_EQ(lifted.readings, full.readings);
+}
+
+// Counts the ink of the page each call reads.
+class InkOfCalls : public SampleObserver {
+ public:
+  void StartCall(const OrientParam& param) override {
+    size_t ink = 0;
+    for (int32_t y = 0; y < param.height; ++y)
+      for (int32_t x = 0; x < param.width; ++x)
+        ink += (param.pageRows[y][x / 8] >> (7 - x % 8)) & 1u;
+    inks.push_back(ink);
+  }
+  void Shown(const RecogRequest&, size_t, const RecordedSample&) override {}
+  std::vector<size_t> inks;
+};
+
+// Light prints break strokes into specks. At print resolutions a page of
+// thin strokes is read thickened first, which mends them, and as given
+// second; strokes of normal weight, and any page at screen resolutions,
+// the other way round.
+TEST(SampleOrientationTest, ThinStrokesAtPrintResolutionsAreReadThickenedFirst) {
+  PGORIENT_REQUIRE_TEST_DATA();
+  struct Case {
+    int bar, dpi;
+    TryBitmap bitmap;
+    bool thickened;
+  };
+  for (const Case c :
+       {Case{2, 300, TryBitmap::kFirst, true}, Case{2, 300, TryBitmap::kSecond, false},
+        Case{2, 250, TryBitmap::kFirst, true}, Case{6, 300, TryBitmap::kFirst, false},
+        Case{6, 300, TryBitmap::kSecond, true}, Case{2, 200, TryBitmap::kFirst, false},
+        Case{1, 96, TryBitmap::kFirst, false}}) {
+    // Bars a line of text high across an A4 page.
+    PixPtr page(pixCreate(2480, 3508, 1));
+    pixSetResolution(page.get(), c.dpi, c.dpi);
+    for (int y = 300; y < 3200; y += 90)
+      for (int x = 300; x < 2200; x += 12)
+        pixRasterop(page.get(), x, y, c.bar, 45, PIX_SET, nullptr, 0, 0);
+    l_int32 given = 0;
+    pixCountPixels(page.get(), &given, nullptr);
+    InkOfCalls calls;
+    OrientSettings settings;
+    settings.observer = &calls;
+    settings.tries = {
+        {"search", c.bitmap, TryLanguage::kPage, TryLayout::kNone, 10, TryRule::kLibrary, 2}};
+    OrientPage(pgorient_test_host::SharedModels(), page.get(), settings);
+    ASSERT_FALSE(calls.inks.empty()) << c.bar << " " << c.dpi;
+    EXPECT_EQ(calls.inks[0] > static_cast<size_t>(given), c.thickened) << c.bar << " " << c.dpi;
+  }
 }
 
 // A page without ink is undecided before any try: no reading, no layout.
