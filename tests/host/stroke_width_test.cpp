@@ -23,12 +23,14 @@ TEST(StrokeWidthTest, MeanInkRunIsTheBarsWidth) {
   }
 }
 
-// Bits past the row's end are not ink, and a run does not go on from one
-// row to the next.
+// Bits past the row's end are not ink (40 pixels, 24 bits of padding), and
+// a run does not go on from one row to the next (64 pixels, none).
 TEST(StrokeWidthTest, PaddingAndRowEndsAreNoInk) {
-  PixPtr page(pixCreate(40, 8, 1));
-  pixSetAll(page.get());  // every bit of every word, the 24 past each row's end too
-  EXPECT_DOUBLE_EQ(MeanInkRun(page.get()), 40.0);
+  for (const int width : {40, 64}) {
+    PixPtr page(pixCreate(width, 8, 1));
+    pixSetAll(page.get());  // every bit of every word, padding too
+    EXPECT_DOUBLE_EQ(MeanInkRun(page.get()), width) << width;
+  }
 }
 
 }  // namespace
