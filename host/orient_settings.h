@@ -14,20 +14,21 @@ namespace pgorient_host {
 
 enum class ZoneSource { kNone, kGiven, kAuto };
 
-// A reading of a sample takes about 10 ms on one thread, so 250 keep a page
-// under about 3 s with its layout analysis. Measured on the tuning corpus:
-// the pages they cut short are 2.4 % of all (right 1262 of 1352 against
-// 1294 without a budget, wrong 0 either way), mostly photographed and
-// faded ones that the late tries decide at last, after up to 800 readings.
-constexpr int kDefaultReadingBudget = 250;
+// A reading of a common length takes about 15 ms on one thread, so 230 of
+// them keep most pages under 3 s with their layout analysis. Measured on
+// tuning seeds 115 and 116 against 250 readings of any length: with the
+// default auto it turns 6 right pages of 2912 undecided and pages over 3 s
+// go from 35 to 26; with the language given no answer changes and pages
+// over 3 s go from 33 to 14. No other answer changes.
+constexpr int kDefaultReadingBudget = 230;
 
 // Readings a page may take before any window backs an orientation; past
 // them it ends undecided. Measured on tuning seeds 105 and 106 (3328 files,
-// with the default auto and with the language given): it ends 612 pages
-// that would have read on to the whole budget and stayed undecided (42500
-// readings, mostly Korean pages under auto, photographs and light prints)
-// and 24 that a later try would have decided right; no other answer
-// changes.
+// with the default auto and with the language given), as 180 readings of
+// any length: it ends 612 pages that would have read on to the whole budget
+// and stayed undecided (42500 readings, mostly Korean pages under auto,
+// photographs and light prints) and 24 that a later try would have decided
+// right; no other answer changes.
 constexpr int kUnbackedReadings = 180;
 
 struct OrientSettings {
@@ -35,12 +36,13 @@ struct OrientSettings {
   ZoneSource zoneSource = ZoneSource::kNone;
   std::vector<OrtZone> givenZones;  // for ZoneSource::kGiven
   std::vector<PageTry> tries = DefaultTries();
-  // Tesseract readings a page may take over all its tries (0: no limit).
-  // When they are spent the list of tries ends and the page is undecided:
-  // a count, not a time, so that answers never depend on the machine's load.
+  // Tesseract readings a page may take over all its tries, weighed by
+  // their length (ReadingWeight; 0: no limit). When they are spent the list
+  // of tries ends and the page is undecided: a count, not a time, so that
+  // answers never depend on the machine's load.
   int readingBudget = kDefaultReadingBudget;
-  // While no window backs any orientation, the budget is at most this
-  // (0: only the budget).
+  // While no window backs any orientation, the budget is at most this,
+  // weighed the same way (0: only the budget).
   int unbackedReadings = kUnbackedReadings;
   // A page is decided once enough windows back one orientation (the try
   // that would decide it says how many): accepted samples or lines of

@@ -189,6 +189,7 @@ PageOutcome OrientPage(ModelSet& models, Pix* page, const OrientSettings& settin
   outcome.requests = recognizer.requests();
   outcome.samples = recognizer.requests() / 4;
   outcome.readings = recognizer.readings();
+  outcome.weighedReadings = recognizer.weighed();
   outcome.cost = recognizer.cost();
   outcome.settlingCost = recognizer.settlingCost();
   if (firstReadings >= 0) {

@@ -13,17 +13,18 @@ namespace pgorient_host {
 
 struct PageOutcome {
   int32_t status = 0;
-  int32_t orientation = 0;   // 0 to 3
-  bool decided = false;      // a try's rule took the library's answer
-  std::string decidedBy;     // that try's name; empty when undecided
-  int samples = 0;           // samples and lines read in four turns: requests / 4
-  int requests = 0;          // recognizer calls of the last call
-  int readings = 0;          // images Tesseract read (a repeated image is read once)
-  bool budgetSpent = false;  // the reading budget ended the tries
-  double ms = 0;             // layout analysis and the AutoOrient calls
-  double layoutMs = 0;       // the layout analysis alone
-  ReadingCost cost;          // every reading
-  ReadingCost settlingCost;  // the readings while the language was open
+  int32_t orientation = 0;     // 0 to 3
+  bool decided = false;        // a try's rule took the library's answer
+  std::string decidedBy;       // that try's name; empty when undecided
+  int samples = 0;             // samples and lines read in four turns: requests / 4
+  int requests = 0;            // recognizer calls of the last call
+  int readings = 0;            // images Tesseract read (a repeated image is read once)
+  double weighedReadings = 0;  // the same, weighed by length as the budget weighs them
+  bool budgetSpent = false;    // the reading budget ended the tries
+  double ms = 0;               // layout analysis and the AutoOrient calls
+  double layoutMs = 0;         // the layout analysis alone
+  ReadingCost cost;            // every reading
+  ReadingCost settlingCost;    // the readings while the language was open
   // Readings and time after the first try: the retries.
   int retryReadings = 0;
   double retryMs = 0;

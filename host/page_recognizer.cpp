@@ -56,12 +56,15 @@ const std::vector<RecognizedSymbol>& PageRecognizer::ReadIn(Language language,
   auto known = answers.find(key);
   if (known != answers.end()) return known->second;
   if (memoryOnly_) return noAnswer_;
-  if (budget_ > 0 && readings_ >= budget_) {
+  const bool vertical = request.direction == 1;
+  // The line's length in line heights, as Tesseract reads it.
+  const double length = vertical ? static_cast<double>(request.height) / request.width
+                                 : static_cast<double>(request.width) / request.height;
+  if (spent_ || (budget_ > 0 && weighed_ + ReadingWeight(length) > budget_)) {
     spent_ = true;
     return noAnswer_;
   }
   const auto begin = std::chrono::steady_clock::now();
-  const bool vertical = request.direction == 1;
   PixPtr image = PixFromRows(request.rows, request.width, request.height);
   if (vertical)
     image.reset(pixRotateOrth(image.get(), 3));  // three clockwise = one counterclockwise
@@ -71,12 +74,10 @@ const std::vector<RecognizedSymbol>& PageRecognizer::ReadIn(Language language,
     pixSetResolution(image.get(), dpi_, dpi_);
     symbols = models_.Get(language, vertical).ReadLine(image.get(), dpi_);
     ++readings_;
+    weighed_ += ReadingWeight(length);
   }
   const double ms =
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
-  // The line's length in line heights, as Tesseract reads it.
-  const double length = vertical ? static_cast<double>(request.height) / request.width
-                                 : static_cast<double>(request.width) / request.height;
   cost_.Add(length, ms);
   if (!language_) settlingCost_.Add(length, ms);
   return answers.emplace(key, std::move(symbols)).first->second;

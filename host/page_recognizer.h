@@ -74,11 +74,15 @@ class PageRecognizer {
   // the time they took and how many of them were read by both languages
   // while the page's language was open.
   int readings() const { return readings_; }
+  // The same readings weighed as the budget weighs them.
+  double weighed() const { return weighed_; }
   const ReadingCost& cost() const { return cost_; }
   const ReadingCost& settlingCost() const { return settlingCost_; }
-  // At most this many readings (0 for no limit): once they are spent, no
-  // image is read and every request is answered with nothing.
-  void set_budget(int readings) { budget_ = readings; }
+  // At most this many readings, each weighed by its length (ReadingWeight;
+  // 0 for no limit): a reading that would pass them is not made, and from
+  // then on every request the page has not read yet is answered with
+  // nothing.
+  void set_budget(double readings) { budget_ = readings; }
   bool spent() const { return spent_; }
   // The symbols reported for the last request, as evidence (empty before
   // the first).
@@ -99,7 +103,8 @@ class PageRecognizer {
   int readings_ = 0;
   ReadingCost cost_;
   ReadingCost settlingCost_;
-  int budget_ = 0;
+  double budget_ = 0;
+  double weighed_ = 0;  // the readings so far, weighed
   bool memoryOnly_ = false;
   bool spent_ = false;
   LanguageSettler settler_;

@@ -1,12 +1,25 @@
 // ReadingCost: what a page's Tesseract readings cost, kept as sums from
 // which a least-squares line splits the time into a fixed cost per reading
 // and a cost per line height of text read. Tesseract scales every line to
-// its network's height, so a reading costs about its length in line
-// heights, whatever the resolution.
+// its network's height, so a reading costs mostly its length in line
+// heights, and a little more the more pixels it holds.
 #ifndef PGORIENT_HOST_READING_COST_H
 #define PGORIENT_HOST_READING_COST_H
 
 namespace pgorient_host {
+
+// What one reading weighs against a page's reading budget: its fixed cost,
+// which on one thread is about as much as 7 line heights of text (9.1 ms
+// and 1.2 ms per line height, fitted over the 3328 pages of seeds 117 and
+// 118, 183 000 readings), plus the line heights it reads, in readings of a
+// 5-line-height line, the common length of a sample. A long line of a big
+// sample or of the layout counts for more than one reading, a short one
+// for less.
+inline double ReadingWeight(double length) {
+  constexpr double kFixedLineHeights = 7;
+  constexpr double kCommonLength = 5;
+  return (kFixedLineHeights + length) / (kFixedLineHeights + kCommonLength);
+}
 
 struct ReadingCost {
   int readings = 0;

@@ -188,6 +188,42 @@ TEST(PageRecognizerMemoryTest, BlankImageReadsNothingAndRepeatsAreNotReadAgain) 
   }
 }
 
+// The budget weighs each reading by its length: with room for a short line
+// in every language the page may be in but not for a long one, the long
+// line is not read, and once the budget has refused a reading nothing more
+// is read on the page, not even the short line that would have fitted.
+TEST(PageRecognizerBudgetTest, ALongLineWeighsMoreThanAShortOneAndARefusalEndsTheReading) {
+  PGORIENT_REQUIRE_TEST_DATA();
+  ModelSet& models = pgorient_test_host::SharedModels();
+  pgorient_tools::CjkFont font(pgorient_test_host::NotoFont("NotoSerifCJK-Regular.ttc"),
+                               "Noto Serif CJK SC");
+  pgorient_tools::PageStyle style;
+  style.margin = 12;
+  PixPtr shortLine = pgorient_tools::RenderLine(font, U"标准输入", style);
+  const std::u32string text = U"命令将从标准输入读取";
+  PixPtr longLine = pgorient_tools::RenderLine(font, text + text + text + text, style);
+  const auto weight = [](Pix* line) {
+    return ReadingWeight(static_cast<double>(pixGetWidth(line)) / pixGetHeight(line));
+  };
+  const double shortReadings = models.count() * weight(shortLine.get());
+  const double budget = (shortReadings + weight(longLine.get())) / 2;
+  ASSERT_GT(budget, shortReadings + 0.1);
+
+  PageRecognizer fits(models, 300);
+  fits.set_budget(budget);
+  EXPECT_FALSE(ReadAsLibrary(fits, shortLine.get(), false).empty());
+  EXPECT_FALSE(fits.spent());
+  EXPECT_EQ(fits.readings(), models.count());
+  EXPECT_DOUBLE_EQ(fits.weighed(), shortReadings);
+
+  PageRecognizer refused(models, 300);
+  refused.set_budget(budget);
+  EXPECT_TRUE(ReadAsLibrary(refused, longLine.get(), false).empty());
+  EXPECT_TRUE(refused.spent());
+  EXPECT_TRUE(ReadAsLibrary(refused, shortLine.get(), false).empty());
+  EXPECT_EQ(refused.readings(), 0);
+}
+
 TEST(TesseractModelTest, DistanceFromConfidence) {
   const struct {
     float confidence;

@@ -3,6 +3,7 @@
 // own text lines.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "host_test_support.h"
@@ -88,9 +89,10 @@ TEST(SampleOrientationTest, SparsePageIsDecidedWithTheLayoutsBlocksAsZones) {
 }
 
 // Until some window backs an orientation a page gets only the smaller
-// budget. This sample's search backs one window and its grid a second: cut
-// one reading short of the search's readings it ends undecided there; given
-// exactly them, the backed window lifts the limit and the grid decides.
+// budget. This sample's search backs one window and its grid a second: with
+// a smaller budget just short of the search's weighed readings it ends
+// undecided there; with one just over them, the backed window lifts the
+// limit and the grid decides.
 TEST(SampleOrientationTest, PageWithoutBackingEndsAtTheSmallerBudget) {
   PGORIENT_REQUIRE_TEST_DATA();
   PixPtr page(pixRead((pgorient_test_host::SamplesDir() + "/zh-horizontal-code1.png").c_str()));
@@ -99,16 +101,21 @@ TEST(SampleOrientationTest, PageWithoutBackingEndsAtTheSmallerBudget) {
   const PageOutcome full = OrientPage(pgorient_test_host::SharedModels(), page.get(), settings);
   ASSERT_TRUE(full.decided);
   ASSERT_GE(full.tries.size(), 2u) << "the page no longer shows the case";
-  const int searched = full.tries[0].readings;
-  ASSERT_GT(searched, 1);
+  OrientSettings searchOnly;
+  searchOnly.tries = SelectTries({full.tries[0].name});
+  const PageOutcome searched =
+      OrientPage(pgorient_test_host::SharedModels(), page.get(), searchOnly);
+  ASSERT_EQ(searched.readings, full.tries[0].readings);
+  ASSERT_GT(searched.readings, 1);
 
-  settings.unbackedReadings = searched - 1;
+  settings.unbackedReadings = static_cast<int>(std::ceil(searched.weighedReadings)) - 1;
   const PageOutcome cut = OrientPage(pgorient_test_host::SharedModels(), page.get(), settings);
   EXPECT_FALSE(cut.decided);
   EXPECT_TRUE(cut.budgetSpent);
-  EXPECT_EQ(cut.readings, searched - 1);
+  EXPECT_LT(cut.readings, searched.readings);
+  EXPECT_LE(cut.weighedReadings, settings.unbackedReadings);
 
-  settings.unbackedReadings = searched;
+  settings.unbackedReadings = static_cast<int>(std::ceil(searched.weighedReadings));
   const PageOutcome lifted = OrientPage(pgorient_test_host::SharedModels(), page.get(), settings);
   EXPECT_TRUE(lifted.decided);
   EXPECT_EQ(lifted.decidedBy, full.decidedBy);

@@ -269,7 +269,8 @@ void AddEvalOptions(CLI::App& command, EvalOptions& options) {
                   "each one adds)")
       ->delimiter(',');
   command.add_option("--budget", options.budget,
-                     "readings a page may take (0 for no limit; default the tool's)");
+                     "readings a page may take, counted by length as the tool counts them (0 for "
+                     "no limit; default the tool's)");
   command.add_flag("--manifest-dpi", options.manifestDpi,
                    "give every page the manifest's true resolution instead of the one the tool "
                    "would take (the file's, or measured from the text)");
