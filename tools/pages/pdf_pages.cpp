@@ -117,11 +117,14 @@ class PdfFile : public PageFile {
     // within limits the tool could check.
     if (!page.getObjectHandle().isDictionary()) return FailedPage(Damaged(subject), IFF_LPDF);
     // Rendering decodes the images too, so every one is held to the limit.
-    const std::optional<std::vector<QPDFObjectHandle>> images = ReachableImages(page);
+    // One whose size qpdf cannot read may have another to poppler, which
+    // reads damaged numbers its own way: the page is refused.
+    const std::optional<ReachableImageSet> images = ReachableImages(page);
     if (!images) return FailedPage(Damaged(subject), IFF_LPDF);
-    for (QPDFObjectHandle image : *images) {
-      const PdfImageSize size = DeclaredSize(image);
-      if (size.width < 1 || size.height < 1) continue;  // never decoded
+    std::vector<PdfImageSize> sizes = images->inlineSizes;
+    for (QPDFObjectHandle image : images->xobjects) sizes.push_back(DeclaredSize(image));
+    for (const PdfImageSize& size : sizes) {
+      if (size.width < 1 || size.height < 1) return FailedPage(Damaged(subject), IFF_LPDF);
       std::string refused = CheckPixelCount(size.width, size.height, limits_, subject);
       if (!refused.empty()) return FailedPage(std::move(refused), IFF_LPDF);
     }

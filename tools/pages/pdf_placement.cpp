@@ -88,6 +88,40 @@ class DrawingScan : public QPDFObjectHandle::ParserCallbacks {
   std::vector<State> saved_;
 };
 
+// The size each inline image of a content stream declares, from the
+// dictionary between its BI and ID.
+class InlineImageSizes : public QPDFObjectHandle::ParserCallbacks {
+ public:
+  explicit InlineImageSizes(std::vector<PdfImageSize>& sizes) : sizes_(sizes) {}
+
+  void handleObject(QPDFObjectHandle object) override {
+    if (!object.isOperator()) {
+      operands_.push_back(object);
+      return;
+    }
+    if (object.getOperatorValue() == "ID") sizes_.push_back(Declared());
+    operands_.clear();
+  }
+  void handleEOF() override {}
+
+ private:
+  PdfImageSize Declared() {
+    PdfImageSize size;
+    for (size_t i = 0; i + 1 < operands_.size(); ++i) {
+      QPDFObjectHandle& key = operands_[i];
+      QPDFObjectHandle& value = operands_[i + 1];
+      if (!key.isName() || !value.isInteger()) continue;
+      const std::string name = key.getName();
+      if (name == "/W" || name == "/Width") size.width = value.getIntValue();
+      if (name == "/H" || name == "/Height") size.height = value.getIntValue();
+    }
+    return size;
+  }
+
+  std::vector<PdfImageSize>& sizes_;
+  std::vector<QPDFObjectHandle> operands_;
+};
+
 // Collects the images reachable from resources, each indirect object
 // visited once and nesting cut off where no real file goes.
 class ImageWalk {
@@ -117,21 +151,32 @@ class ImageWalk {
     }
     QPDFObjectHandle dictionary = object.getDict();
     if (!dictionary.getKey("/Subtype").isNameAndEquals("/Image")) {
+      Content(object);
       Resources(dictionary.getKey("/Resources"), depth + 1);
       return;
     }
-    images_.push_back(object);
+    images_.xobjects.push_back(object);
     for (const char* mask : {"/SMask", "/Mask"})
       if (dictionary.getKey(mask).isStream()) Object(dictionary.getKey(mask), depth);
   }
 
-  std::vector<QPDFObjectHandle> images() && { return std::move(images_); }
+  // The inline images of a content stream, or of the streams of an array.
+  // What qpdf cannot parse of it poppler mostly cannot either.
+  void Content(QPDFObjectHandle content) {
+    InlineImageSizes sizes(images_.inlineSizes);
+    try {
+      QPDFObjectHandle::parseContentStream(content, &sizes);
+    } catch (const std::exception&) {
+    }
+  }
+
+  ReachableImageSet images() && { return std::move(images_); }
   bool unreadable() const { return unreadable_; }
 
  private:
   static constexpr int kDeepest = 32;
   std::set<QPDFObjGen> seen_;
-  std::vector<QPDFObjectHandle> images_;
+  ReachableImageSet images_;
   bool unreadable_ = false;
 };
 
@@ -161,8 +206,10 @@ PageDrawing ScanPageDrawing(QPDFPageObjectHelper& page) {
   return drawing;
 }
 
-std::optional<std::vector<QPDFObjectHandle>> ReachableImages(QPDFPageObjectHelper& page) {
+std::optional<ReachableImageSet> ReachableImages(QPDFPageObjectHelper& page) {
   ImageWalk walk;
+  QPDFObjectHandle contents = page.getObjectHandle().getKey("/Contents");
+  if (contents.isStream() || contents.isArray()) walk.Content(contents);
   walk.Resources(page.getAttribute("/Resources", false), 0);
   QPDFObjectHandle annotations = page.getObjectHandle().getKey("/Annots");
   for (int i = 0; annotations.isArray() && i < annotations.getArrayNItems(); ++i) {

@@ -11,6 +11,8 @@
 #include <qpdf/QPDFPageObjectHelper.hh>
 #include <vector>
 
+#include "pdf_image.h"
+
 namespace pgorient_tools {
 
 struct PlacedImage {
@@ -27,14 +29,20 @@ struct PageDrawing {
 // cannot parse counts as other marks, so the page is rendered.
 PageDrawing ScanPageDrawing(QPDFPageObjectHelper& page);
 
-// Every image XObject the page could draw: in its resources, those of the
-// forms, tiling patterns and Type 3 fonts they hold, its annotations'
-// appearances, and the masks of those images, each once. Rendering decodes
-// what the page draws, even where its content is too damaged for qpdf to
-// say what that is. None when an XObject the resources name is an object
-// qpdf cannot read as a stream: its size cannot be checked before poppler
-// decodes it.
-std::optional<std::vector<QPDFObjectHandle>> ReachableImages(QPDFPageObjectHelper& page);
+// Every image the page could draw. Rendering decodes what the page draws,
+// even where its content is too damaged for qpdf to say what that is.
+struct ReachableImageSet {
+  // The image XObjects in its resources, those of the forms, tiling
+  // patterns and Type 3 fonts they hold, its annotations' appearances, and
+  // the masks of those images, each once.
+  std::vector<QPDFObjectHandle> xobjects;
+  // The sizes the inline images of the page's content and of those forms,
+  // patterns and appearances declare: 0 by 0 where qpdf cannot read one.
+  std::vector<PdfImageSize> inlineSizes;
+};
+// None when an XObject the resources name is an object qpdf cannot read as
+// a stream: its size cannot be checked before poppler decodes it.
+std::optional<ReachableImageSet> ReachableImages(QPDFPageObjectHelper& page);
 
 // The page's /Rotate (inherited if need be) as viewers apply it: 0, 90, 180
 // or 270 degrees clockwise; a value that is no multiple of 90 counts as 0.

@@ -236,28 +236,76 @@ TEST(PdfPagesTest, RefusesPagesOverThePixelLimitAndReadsTheRest) {
   }
 }
 
-// An image qpdf cannot read may still be one to poppler, of any size it
-// declares (a damaged one made poppler scale 10^10 pixels for a minute), so
-// the page is refused, not rendered.
-TEST(PdfPagesTest, APageNamingAnImageQpdfCannotReadIsRefused) {
-  const TestPdf damaged(
-      "%PDF-1.4\n"
-      "1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj\n"
-      "2 0 obj << /Type /Pages /Kids [4 0 R] /Count 1 >> endobj\n"
-      "3 0 obj << /Type /XObject /Subtype /Image /Width 100 /Height 100 /ColorSpace "
-      "/DeviceGray /BitsPerComponent 8 /Length 4 >\xcb\xcb> stream\nabcd\nendstream endobj\n"
-      "4 0 obj << /Type /Page /Parent 2 0 R /MediaBox [0 0 48 32] /Resources << /XObject "
-      "<< /Im0 3 0 R >> >> /Contents 5 0 R >> endobj\n"
-      "5 0 obj << /Length 28 >> stream\nq 24 0 0 16 4 4 cm /Im0 Do Q\nendstream endobj\n"
-      "trailer << /Root 1 0 R >>\n%%EOF\n");
+// A one-page PDF whose page has these resources and this content, with
+// object 3 as given.
+std::string OnePagePdf(const std::string& object3, const std::string& resources,
+                       const std::string& content) {
+  return "%PDF-1.4\n"
+         "1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj\n"
+         "2 0 obj << /Type /Pages /Kids [4 0 R] /Count 1 >> endobj\n"
+         "3 0 obj " +
+         object3 +
+         " endobj\n"
+         "4 0 obj << /Type /Page /Parent 2 0 R /MediaBox [0 0 48 32] /Resources " +
+         resources +
+         " /Contents 5 0 R >> endobj\n"
+         "5 0 obj << /Length " +
+         std::to_string(content.size()) + " >> stream\n" + content +
+         "\nendstream endobj\n"
+         "trailer << /Root 1 0 R >>\n%%EOF\n";
+}
+
+// Every image poppler would decode is held to the limit by the size it
+// declares before the page is rendered: inline ones too, in the page's
+// content or in a form's. An image whose object or size qpdf cannot read
+// may still be one to poppler, of any size (damaged ones made poppler
+// scale 10^10 pixels for a minute), so the page is refused, not rendered.
+TEST(PdfPagesTest, ImagesPopplerWouldDecodeAreHeldToTheLimitOrRefused) {
+  const std::string gray = "/ColorSpace /DeviceGray /BitsPerComponent 8";
+  const std::string inlineImage =
+      "q 24 0 0 16 4 4 cm BI /W 1000 /H 1000 /CS /G /BPC 8 ID\nab\nEI Q";
+  const struct {
+    const char* what;
+    std::string pdf;
+    const char* says;  // nullptr: read
+  } cases[] = {
+      {"image object qpdf cannot read",
+       OnePagePdf("<< /Type /XObject /Subtype /Image /Width 1000 /Height 1000 " + gray +
+                      " /Length 4 >\xcb\xcb> stream\nabcd\nendstream",
+                  "<< /XObject << /Im0 3 0 R >> >>", "q 24 0 0 16 4 4 cm /Im0 Do Q"),
+       "damaged"},
+      {"image size qpdf cannot read",
+       OnePagePdf("<< /Type /XObject /Subtype /Image /Width 1000$/Height 1000 " + gray +
+                      " /Length 4 >> stream\nabcd\nendstream",
+                  "<< /XObject << /Im0 3 0 R >> >>", "q 24 0 0 16 4 4 cm /Im0 Do Q"),
+       "damaged"},
+      {"inline image in the page", OnePagePdf("<< >>", "<< >>", inlineImage),
+       "is 1000 x 1000 pixels, more than the 100000"},
+      {"inline image in a form",
+       OnePagePdf("<< /Type /XObject /Subtype /Form /BBox [0 0 48 32] /Length " +
+                      std::to_string(inlineImage.size()) + " >> stream\n" + inlineImage +
+                      "\nendstream",
+                  "<< /XObject << /Fm0 3 0 R >> >>", "/Fm0 Do"),
+       "is 1000 x 1000 pixels, more than the 100000"},
+      {"small inline image",
+       OnePagePdf("<< >>", "<< >>", "q 24 0 0 16 4 4 cm BI /W 2 /H 2 /CS /G /BPC 8 ID\nabcd\nEI Q"),
+       nullptr},
+  };
   pgorient_tools::ReadLimits limits;
-  limits.maxPixels = 2000;  // below the 10000 pixels the image declares
-  const std::unique_ptr<pgorient_tools::PageFile> pages =
-      pgorient_tools::OpenPages(damaged.path(), limits);
-  ASSERT_EQ(pages->PageCount(), 1u);
-  const pgorient_tools::SourcePage page = pages->Page(0);
-  EXPECT_FALSE(page.pixels);
-  EXPECT_NE(page.error.find("damaged"), std::string::npos) << page.error;
+  limits.maxPixels = 100000;  // the page's 200 x 134, not the big images' 10^6
+  for (const auto& c : cases) {
+    const TestPdf file(c.pdf);
+    const std::unique_ptr<pgorient_tools::PageFile> pages =
+        pgorient_tools::OpenPages(file.path(), limits);
+    ASSERT_EQ(pages->PageCount(), 1u) << c.what;
+    const pgorient_tools::SourcePage page = pages->Page(0);
+    if (c.says == nullptr) {
+      EXPECT_TRUE(page.pixels) << c.what << ": " << page.error;
+      continue;
+    }
+    EXPECT_FALSE(page.pixels) << c.what;
+    EXPECT_NE(page.error.find(c.says), std::string::npos) << c.what << ": " << page.error;
+  }
 }
 
 TEST(PdfPagesTest, AFileThatCannotBeReadIsOneClearError) {
