@@ -12,6 +12,7 @@
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFExc.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
+#include <qpdf/QPDFWriter.hh>
 
 #include "pdf_image.h"
 #include "pdf_placement.h"
@@ -121,14 +122,16 @@ class PdfFile : public PageFile {
     // reads damaged numbers its own way: the page is refused.
     const std::optional<ReachableImageSet> images = ReachableImages(page);
     if (!images) return FailedPage(Damaged(subject), IFF_LPDF);
+    const PageDrawing drawing = ScanPageDrawing(page);
+    if (images->brokenNumber || drawing.brokenNumber) return FailedPage(Damaged(subject), IFF_LPDF);
     std::vector<PdfImageSize> sizes = images->inlineSizes;
+    sizes.insert(sizes.end(), drawing.inlineSizes.begin(), drawing.inlineSizes.end());
     for (QPDFObjectHandle image : images->xobjects) sizes.push_back(DeclaredSize(image));
     for (const PdfImageSize& size : sizes) {
       if (size.width < 1 || size.height < 1) return FailedPage(Damaged(subject), IFF_LPDF);
       std::string refused = CheckPixelCount(size.width, size.height, limits_, subject);
       if (!refused.empty()) return FailedPage(std::move(refused), IFF_LPDF);
     }
-    const PageDrawing drawing = ScanPageDrawing(page);
     PixPtr pix;
     try {
       pix = FromImage(page, drawing);
@@ -145,12 +148,25 @@ class PdfFile : public PageFile {
     return PageFromPix(std::move(pix), IFF_LPDF, subject, limits_);
   }
 
+  // poppler renders the file as qpdf writes it back, so that a broken
+  // cross-reference table, an object defined twice or a damaged dictionary
+  // means to poppler what it meant to qpdf, whose reading the limits were
+  // checked on (left as stored, such files made poppler take gigabytes).
   const PdfRenderer& Renderer() const {
-    if (!renderer_) renderer_ = std::make_unique<PdfRenderer>(bytes_, name_);
+    if (!renderer_) {
+      QPDFWriter writer(pdf_);
+      writer.setOutputMemory();
+      writer.setDecodeLevel(qpdf_dl_none);  // streams as stored
+      writer.write();
+      const std::shared_ptr<Buffer> written = writer.getBufferSharedPointer();
+      written_.assign(written->getBuffer(), written->getBuffer() + written->getSize());
+      renderer_ = std::make_unique<PdfRenderer>(written_, name_);
+    }
     return *renderer_;
   }
 
-  std::vector<uint8_t> bytes_;  // read in place by qpdf and poppler
+  std::vector<uint8_t> bytes_;            // read in place by qpdf
+  mutable std::vector<uint8_t> written_;  // the file as qpdf wrote it, read in place by poppler
   std::string name_;
   ReadLimits limits_;
   mutable QPDF pdf_;

@@ -15,6 +15,26 @@ namespace {
 // text layer an OCR program lays over a scan is not a mark.
 bool TextModePaints(int mode) { return mode != 3 && mode != 7; }
 
+// qpdf hands over a word it cannot read as an operator.
+bool IsBrokenNumber(const std::string& op) {
+  return !op.empty() && std::string("0123456789+-.").find(op[0]) != std::string::npos;
+}
+
+// The size an inline image declares in the dictionary between its BI and
+// ID, which a content parser hands over as the operands of ID.
+PdfImageSize InlineImageSize(std::vector<QPDFObjectHandle>& operands) {
+  PdfImageSize size;
+  for (size_t i = 0; i + 1 < operands.size(); ++i) {
+    QPDFObjectHandle& key = operands[i];
+    QPDFObjectHandle& value = operands[i + 1];
+    if (!key.isName() || !value.isInteger()) continue;
+    const std::string name = key.getName();
+    if (name == "/W" || name == "/Width") size.width = value.getIntValue();
+    if (name == "/H" || name == "/Height") size.height = value.getIntValue();
+  }
+  return size;
+}
+
 class DrawingScan : public QPDFObjectHandle::ParserCallbacks {
  public:
   DrawingScan(QPDFObjectHandle xobjects, PageDrawing& drawing)
@@ -37,6 +57,7 @@ class DrawingScan : public QPDFObjectHandle::ParserCallbacks {
   };
 
   void Operate(const std::string& op) {
+    if (IsBrokenNumber(op)) drawing_.brokenNumber = true;
     static const std::set<std::string> kPainting = {"S",  "s", "f",  "F",  "f*", "B",
                                                     "B*", "b", "b*", "sh", "BI"};
     static const std::set<std::string> kShowing = {"Tj", "TJ", "'", "\""};
@@ -56,6 +77,8 @@ class DrawingScan : public QPDFObjectHandle::ParserCallbacks {
       if (Numbers(&mode, 1)) state_.textMode = static_cast<int>(mode);
     } else if (op == "Do") {
       Draw();
+    } else if (op == "ID") {
+      drawing_.inlineSizes.push_back(InlineImageSize(operands_));
     } else if (kShowing.count(op) != 0) {
       if (TextModePaints(state_.textMode)) drawing_.otherMarks = true;
     } else if (kPainting.count(op) != 0) {
@@ -88,37 +111,27 @@ class DrawingScan : public QPDFObjectHandle::ParserCallbacks {
   std::vector<State> saved_;
 };
 
-// The size each inline image of a content stream declares, from the
-// dictionary between its BI and ID.
+// The size each inline image of a content stream declares.
 class InlineImageSizes : public QPDFObjectHandle::ParserCallbacks {
  public:
-  explicit InlineImageSizes(std::vector<PdfImageSize>& sizes) : sizes_(sizes) {}
+  InlineImageSizes(std::vector<PdfImageSize>& sizes, bool& brokenNumber)
+      : sizes_(sizes), brokenNumber_(brokenNumber) {}
 
   void handleObject(QPDFObjectHandle object) override {
     if (!object.isOperator()) {
       operands_.push_back(object);
       return;
     }
-    if (object.getOperatorValue() == "ID") sizes_.push_back(Declared());
+    const std::string op = object.getOperatorValue();
+    if (op == "ID") sizes_.push_back(InlineImageSize(operands_));
+    if (IsBrokenNumber(op)) brokenNumber_ = true;
     operands_.clear();
   }
   void handleEOF() override {}
 
  private:
-  PdfImageSize Declared() {
-    PdfImageSize size;
-    for (size_t i = 0; i + 1 < operands_.size(); ++i) {
-      QPDFObjectHandle& key = operands_[i];
-      QPDFObjectHandle& value = operands_[i + 1];
-      if (!key.isName() || !value.isInteger()) continue;
-      const std::string name = key.getName();
-      if (name == "/W" || name == "/Width") size.width = value.getIntValue();
-      if (name == "/H" || name == "/Height") size.height = value.getIntValue();
-    }
-    return size;
-  }
-
   std::vector<PdfImageSize>& sizes_;
+  bool& brokenNumber_;
   std::vector<QPDFObjectHandle> operands_;
 };
 
@@ -160,10 +173,10 @@ class ImageWalk {
       if (dictionary.getKey(mask).isStream()) Object(dictionary.getKey(mask), depth);
   }
 
-  // The inline images of a content stream, or of the streams of an array.
-  // What qpdf cannot parse of it poppler mostly cannot either.
+  // The inline images of a form's, pattern's or appearance's content. What
+  // qpdf cannot parse of it poppler mostly cannot either.
   void Content(QPDFObjectHandle content) {
-    InlineImageSizes sizes(images_.inlineSizes);
+    InlineImageSizes sizes(images_.inlineSizes, images_.brokenNumber);
     try {
       QPDFObjectHandle::parseContentStream(content, &sizes);
     } catch (const std::exception&) {
@@ -208,8 +221,6 @@ PageDrawing ScanPageDrawing(QPDFPageObjectHelper& page) {
 
 std::optional<ReachableImageSet> ReachableImages(QPDFPageObjectHelper& page) {
   ImageWalk walk;
-  QPDFObjectHandle contents = page.getObjectHandle().getKey("/Contents");
-  if (contents.isStream() || contents.isArray()) walk.Content(contents);
   walk.Resources(page.getAttribute("/Resources", false), 0);
   QPDFObjectHandle annotations = page.getObjectHandle().getKey("/Annots");
   for (int i = 0; annotations.isArray() && i < annotations.getArrayNItems(); ++i) {

@@ -23,6 +23,11 @@ struct PlacedImage {
 struct PageDrawing {
   std::vector<PlacedImage> images;  // drawn directly by the page's content
   bool otherMarks = false;          // visible text, paths, shadings, inline images, forms
+  // The sizes its inline images declare: 0 by 0 where qpdf cannot read one.
+  std::vector<PdfImageSize> inlineSizes;
+  // A word that starts as a number but is none to qpdf ("11+520000"):
+  // poppler reads numbers out of it, a placement of any size.
+  bool brokenNumber = false;
 };
 
 // The page's content walked operator by operator. A content stream qpdf
@@ -36,9 +41,11 @@ struct ReachableImageSet {
   // patterns and Type 3 fonts they hold, its annotations' appearances, and
   // the masks of those images, each once.
   std::vector<QPDFObjectHandle> xobjects;
-  // The sizes the inline images of the page's content and of those forms,
-  // patterns and appearances declare: 0 by 0 where qpdf cannot read one.
+  // The sizes the inline images of those forms, patterns and appearances
+  // declare (the page's own are in its PageDrawing): 0 by 0 where qpdf
+  // cannot read one.
   std::vector<PdfImageSize> inlineSizes;
+  bool brokenNumber = false;  // in those contents, as in PageDrawing
 };
 // None when an XObject the resources name is an object qpdf cannot read as
 // a stream: its size cannot be checked before poppler decodes it.

@@ -259,7 +259,8 @@ std::string OnePagePdf(const std::string& object3, const std::string& resources,
 // declares before the page is rendered: inline ones too, in the page's
 // content or in a form's. An image whose object or size qpdf cannot read
 // may still be one to poppler, of any size (damaged ones made poppler
-// scale 10^10 pixels for a minute), so the page is refused, not rendered.
+// scale 10^10 pixels for a minute), and so may a placement whose numbers
+// qpdf cannot read: the page is refused, not rendered.
 TEST(PdfPagesTest, ImagesPopplerWouldDecodeAreHeldToTheLimitOrRefused) {
   const std::string gray = "/ColorSpace /DeviceGray /BitsPerComponent 8";
   const std::string inlineImage =
@@ -287,6 +288,11 @@ TEST(PdfPagesTest, ImagesPopplerWouldDecodeAreHeldToTheLimitOrRefused) {
                       "\nendstream",
                   "<< /XObject << /Fm0 3 0 R >> >>", "/Fm0 Do"),
        "is 1000 x 1000 pixels, more than the 100000"},
+      {"placement qpdf cannot read",
+       OnePagePdf("<< /Type /XObject /Subtype /Image /Width 2 /Height 2 " + gray +
+                      " /Length 4 >> stream\nabcd\nendstream",
+                  "<< /XObject << /Im0 3 0 R >> >>", "q 11+520000 0 0 7.68 0 0 cm /Im0 Do Q"),
+       "damaged"},
       {"small inline image",
        OnePagePdf("<< >>", "<< >>", "q 24 0 0 16 4 4 cm BI /W 2 /H 2 /CS /G /BPC 8 ID\nabcd\nEI Q"),
        nullptr},
