@@ -142,6 +142,14 @@ class PdfFile : public PageFile {
       const int dpi = RenderDpi(drawing);
       const PdfRenderer::Size size = Renderer().SizeAt(static_cast<int>(index), dpi);
       std::string refused = CheckPixelCount(size.width, size.height, limits_, subject);
+      // poppler scales a drawn image to its whole placed size before it
+      // clips it to the page.
+      for (const PlacedImage& placed : drawing.images) {
+        if (!refused.empty()) break;
+        const QPDFMatrix& m = placed.placement;
+        refused = CheckPixelCount(PixelsAt(std::hypot(m.a, m.b), dpi),
+                                  PixelsAt(std::hypot(m.c, m.d), dpi), limits_, subject);
+      }
       if (!refused.empty()) return FailedPage(std::move(refused), IFF_LPDF);
       pix = Renderer().Render(static_cast<int>(index), dpi);
     }

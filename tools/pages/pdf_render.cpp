@@ -32,6 +32,11 @@ std::unique_ptr<poppler::page> OpenPage(poppler::document& document, int index,
 
 }  // namespace
 
+int64_t PixelsAt(double points, int dpi) {
+  const double across = std::fabs(points) * dpi / 72.0;
+  return static_cast<int64_t>(std::ceil(across < 1e15 ? across : 1e15));
+}
+
 PdfRenderer::PdfRenderer(const std::vector<uint8_t>& bytes, const std::string& name) : name_(name) {
   // poppler takes the length as an int.
   if (bytes.size() > static_cast<size_t>(INT_MAX))
@@ -49,11 +54,7 @@ PdfRenderer::Size PdfRenderer::SizeAt(int index, int dpi) const {
   const std::unique_ptr<poppler::page> page = OpenPage(*document_, index, name_);
   const poppler::rectf box = page->page_rect(poppler::crop_box);
   // poppler rounds the page's size in pixels; rounding up bounds it.
-  const auto pixels = [dpi](double points) {
-    const double across = std::fabs(points) * dpi / 72.0;
-    return static_cast<int64_t>(std::ceil(across < 1e15 ? across : 1e15));  // NaN too
-  };
-  return {pixels(box.width()), pixels(box.height())};
+  return {PixelsAt(box.width(), dpi), PixelsAt(box.height(), dpi)};
 }
 
 pgorient_host::PixPtr PdfRenderer::Render(int index, int dpi) const {

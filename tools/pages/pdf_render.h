@@ -17,6 +17,10 @@ class document;
 
 namespace pgorient_tools {
 
+// The pixels that a length of points makes at dpi as poppler renders it,
+// rounded up and kept finite (NaN too).
+int64_t PixelsAt(double points, int dpi);
+
 class PdfRenderer {
  public:
   // Over the file's bytes, which must outlive the renderer; name is what

@@ -260,7 +260,9 @@ std::string OnePagePdf(const std::string& object3, const std::string& resources,
 // content or in a form's. An image whose object or size qpdf cannot read
 // may still be one to poppler, of any size (damaged ones made poppler
 // scale 10^10 pixels for a minute), and so may a placement whose numbers
-// qpdf cannot read: the page is refused, not rendered.
+// qpdf cannot read: the page is refused, not rendered. poppler scales an
+// image to its whole placed size before clipping it to the page, so that
+// size is held to the limit too.
 TEST(PdfPagesTest, ImagesPopplerWouldDecodeAreHeldToTheLimitOrRefused) {
   const std::string gray = "/ColorSpace /DeviceGray /BitsPerComponent 8";
   const std::string inlineImage =
@@ -293,6 +295,12 @@ TEST(PdfPagesTest, ImagesPopplerWouldDecodeAreHeldToTheLimitOrRefused) {
                       " /Length 4 >> stream\nabcd\nendstream",
                   "<< /XObject << /Im0 3 0 R >> >>", "q 11+520000 0 0 7.68 0 0 cm /Im0 Do Q"),
        "damaged"},
+      {"image placed far larger than the page",
+       OnePagePdf("<< /Type /XObject /Subtype /Image /Width 2 /Height 2 " + gray +
+                      " /Length 4 >> stream\nabcd\nendstream",
+                  "<< /XObject << /Im0 3 0 R >> >>",
+                  "q 24 0 0 16000000 0 0 cm /Im0 Do Q 0 0 0 rg 1 1 2 2 re f"),
+       "more than the 100000"},
       {"small inline image",
        OnePagePdf("<< >>", "<< >>", "q 24 0 0 16 4 4 cm BI /W 2 /H 2 /CS /G /BPC 8 ID\nabcd\nEI Q"),
        nullptr},
