@@ -97,10 +97,13 @@ class DrawingScan : public QPDFObjectHandle::ParserCallbacks {
   }
 
   // The last count operands as numbers (all six of a matrix by default).
+  // poppler, like most readers, drops the surplus operands of an operator
+  // from the front, so "/Size 70000 0 0 16 0 0 cm" places at 70000 points.
   bool Numbers(double* values, size_t count = 6) {
-    if (operands_.size() != count) return false;
+    if (operands_.size() < count) return false;
+    const size_t first = operands_.size() - count;
     for (size_t i = 0; i < count; ++i)
-      if (!operands_[i].getValueAsNumber(values[i])) return false;
+      if (!operands_[first + i].getValueAsNumber(values[i])) return false;
     return true;
   }
 

@@ -301,6 +301,12 @@ TEST(PdfPagesTest, ImagesPopplerWouldDecodeAreHeldToTheLimitOrRefused) {
                   "<< /XObject << /Im0 3 0 R >> >>",
                   "q 24 0 0 16000000 0 0 cm /Im0 Do Q 0 0 0 rg 1 1 2 2 re f"),
        "more than the 100000"},
+      {"image placed by the last six operands",
+       OnePagePdf("<< /Type /XObject /Subtype /Image /Width 2 /Height 2 " + gray +
+                      " /Length 4 >> stream\nabcd\nendstream",
+                  "<< /XObject << /Im0 3 0 R >> >>",
+                  "q /Size 70000 0 0 16000000 0 0 cm /Im0 Do Q 0 0 0 rg 1 1 2 2 re f"),
+       "more than the 100000"},
       {"small inline image",
        OnePagePdf("<< >>", "<< >>", "q 24 0 0 16 4 4 cm BI /W 2 /H 2 /CS /G /BPC 8 ID\nabcd\nEI Q"),
        nullptr},
