@@ -8,7 +8,9 @@
 # Usage: scripts/fuzz.sh [SECONDS] [FUZZER...]
 #   SECONDS  per fuzzer, default $FUZZ_SECONDS or 60
 #   FUZZER   auto_orient, rotate_orient_image, page_reading (default: all three)
-# FUZZ_JOBS runs that many fuzzing processes per fuzzer (default 1).
+# FUZZ_JOBS runs that many fuzzing processes per fuzzer (default 1). In that
+# fork mode libFuzzer goes on past an input that runs out of memory or time
+# and still exits 0, so any artifact a run leaves counts as a finding.
 # PGORIENT_BUILD_ROOT puts the build tree elsewhere than out/.
 set -uo pipefail
 
@@ -64,19 +66,24 @@ for fuzzer in "${fuzzers[@]}"; do
   # size taken from a header unchecked.
   [[ $fuzzer == page_reading ]] && options+=(-malloc_limit_mb=256)
   [[ $jobs -gt 1 ]] && options+=(-fork="$jobs")
+  started=$build/artifacts/.started-$fuzzer
+  touch "$started"
   "$binary" "${options[@]}" "${inputs[@]}" >"$log" 2>&1
   status=$?
+  found=$(find "$artifacts" -type f -newer "$started" | head -n 5)
+  rm -f "$started"
   runs=$(grep -Eo 'stat::number_of_executed_units: *[0-9]+' "$log" | grep -Eo '[0-9]+$' |
     awk '{ n += $1 } END { print n + 0 }')
   if [[ $jobs -gt 1 ]]; then
     runs=$(grep -Eo '^#[0-9]+' "$log" | tail -n 1 | tr -d '#')
   fi
-  if [[ $status -eq 0 ]]; then
+  if [[ $status -eq 0 && -z $found ]]; then
     echo "fuzz: $fuzzer: ${runs:-?} executions in ${seconds}s, no finding"
   else
     overall=1
     echo "fuzz: $fuzzer: FINDING after ${runs:-?} executions (exit $status); artifacts in $artifacts"
     grep -E 'ERROR|SUMMARY|property failed|runtime error' "$log" | head -n 20
+    [[ -z $found ]] || echo "$found"
     echo "---- full output in $log"
   fi
 done
