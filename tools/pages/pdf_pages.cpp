@@ -124,6 +124,12 @@ class PdfFile : public PageFile {
     if (!images) return FailedPage(Damaged(subject), IFF_LPDF);
     const PageDrawing drawing = ScanPageDrawing(page);
     if (images->brokenNumber || drawing.brokenNumber) return FailedPage(Damaged(subject), IFF_LPDF);
+    if (drawing.formsBeyondScan)
+      return FailedPage(subject + " draws a form inside itself, or forms more than " +
+                            std::to_string(kMostFormDraws) + " times or " +
+                            std::to_string(kDeepestForms) +
+                            " deep: more than pgorient checks before rendering.",
+                        IFF_LPDF);
     std::vector<PdfImageSize> sizes = images->inlineSizes;
     sizes.insert(sizes.end(), drawing.inlineSizes.begin(), drawing.inlineSizes.end());
     for (QPDFObjectHandle image : images->xobjects) sizes.push_back(DeclaredSize(image));
@@ -144,9 +150,8 @@ class PdfFile : public PageFile {
       std::string refused = CheckPixelCount(size.width, size.height, limits_, subject);
       // poppler scales a drawn image to its whole placed size before it
       // clips it to the page.
-      for (const PlacedImage& placed : drawing.images) {
+      for (const QPDFMatrix& m : drawing.placements) {
         if (!refused.empty()) break;
-        const QPDFMatrix& m = placed.placement;
         refused = CheckPixelCount(PixelsAt(std::hypot(m.a, m.b), dpi),
                                   PixelsAt(std::hypot(m.c, m.d), dpi), limits_, subject);
       }

@@ -2,6 +2,7 @@
 // through q/Q, and notes every image drawn and every other mark.
 #include "pdf_placement.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <set>
@@ -35,10 +36,20 @@ PdfImageSize InlineImageSize(std::vector<QPDFObjectHandle>& operands) {
   return size;
 }
 
+// The forms one page draws: each time one is drawn its content is walked
+// again at that placement.
+struct FormWalk {
+  int draws = 0;
+  std::vector<QPDFObjGen> open;  // the forms being walked, outermost first
+};
+
 class DrawingScan : public QPDFObjectHandle::ParserCallbacks {
  public:
-  DrawingScan(QPDFObjectHandle xobjects, PageDrawing& drawing)
-      : xobjects_(std::move(xobjects)), drawing_(drawing) {}
+  DrawingScan(QPDFObjectHandle xobjects, PageDrawing& drawing, FormWalk& forms,
+              QPDFMatrix matrix = QPDFMatrix())
+      : xobjects_(std::move(xobjects)), drawing_(drawing), forms_(forms) {
+    state_.matrix = matrix;
+  }
 
   void handleObject(QPDFObjectHandle object) override {
     if (!object.isOperator()) {
@@ -79,6 +90,7 @@ class DrawingScan : public QPDFObjectHandle::ParserCallbacks {
       Draw();
     } else if (op == "ID") {
       drawing_.inlineSizes.push_back(InlineImageSize(operands_));
+      drawing_.placements.push_back(state_.matrix);
     } else if (kShowing.count(op) != 0) {
       if (TextModePaints(state_.textMode)) drawing_.otherMarks = true;
     } else if (kPainting.count(op) != 0) {
@@ -90,10 +102,53 @@ class DrawingScan : public QPDFObjectHandle::ParserCallbacks {
     if (operands_.size() != 1 || !operands_[0].isName() || !xobjects_.isDictionary()) return;
     QPDFObjectHandle xobject = xobjects_.getKey(operands_[0].getName());
     if (!xobject.isStream()) return;
-    if (xobject.getDict().getKey("/Subtype").isNameAndEquals("/Image"))
+    QPDFObjectHandle dictionary = xobject.getDict();
+    if (dictionary.getKey("/Subtype").isNameAndEquals("/Image")) {
       drawing_.images.push_back({xobject, state_.matrix});
-    else
+      drawing_.placements.push_back(state_.matrix);
+    } else {
       drawing_.otherMarks = true;  // a form: whatever it draws is more than one image
+      if (dictionary.getKey("/Subtype").isNameAndEquals("/Form")) DrawForm(xobject);
+    }
+  }
+
+  // poppler draws a form's images where the form's matrix, after the
+  // current one, puts them, however large that is.
+  void DrawForm(QPDFObjectHandle form) {
+    // A form that draws itself, at a larger scale each time round, would
+    // have no largest placement.
+    const QPDFObjGen id = form.getObjGen();
+    const bool drawsItself =
+        std::find(forms_.open.begin(), forms_.open.end(), id) != forms_.open.end();
+    if (drawsItself || ++forms_.draws > kMostFormDraws ||
+        static_cast<int>(forms_.open.size()) >= kDeepestForms) {
+      drawing_.formsBeyondScan = true;
+      return;
+    }
+    QPDFObjectHandle dictionary = form.getDict();
+    QPDFMatrix matrix = state_.matrix;
+    QPDFObjectHandle own = dictionary.getKey("/Matrix");
+    double m[6];
+    if (own.isArray() && own.getArrayNItems() == 6) {
+      bool numbers = true;
+      for (int i = 0; i < 6; ++i) numbers = numbers && own.getArrayItem(i).getValueAsNumber(m[i]);
+      if (numbers) matrix.concat(QPDFMatrix(m[0], m[1], m[2], m[3], m[4], m[5]));
+    }
+    // A form without resources of its own uses those it is drawn with.
+    QPDFObjectHandle resources = dictionary.getKey("/Resources");
+    QPDFObjectHandle xobjects = resources.isDictionary() ? resources.getKey("/XObject") : xobjects_;
+    PageDrawing inner;  // only where it places images counts for the page
+    DrawingScan scan(xobjects, inner, forms_, matrix);
+    forms_.open.push_back(id);
+    try {
+      QPDFObjectHandle::parseContentStream(form, &scan);
+    } catch (const std::exception&) {
+      // what qpdf cannot parse of it poppler mostly cannot either
+    }
+    forms_.open.pop_back();
+    drawing_.placements.insert(drawing_.placements.end(), inner.placements.begin(),
+                               inner.placements.end());
+    drawing_.formsBeyondScan = drawing_.formsBeyondScan || inner.formsBeyondScan;
   }
 
   // The last count operands as numbers (all six of a matrix by default).
@@ -109,6 +164,7 @@ class DrawingScan : public QPDFObjectHandle::ParserCallbacks {
 
   QPDFObjectHandle xobjects_;
   PageDrawing& drawing_;
+  FormWalk& forms_;
   std::vector<QPDFObjectHandle> operands_;
   State state_;
   std::vector<State> saved_;
@@ -213,7 +269,8 @@ PageDrawing ScanPageDrawing(QPDFPageObjectHelper& page) {
   QPDFObjectHandle resources = page.getAttribute("/Resources", false);
   QPDFObjectHandle xobjects =
       resources.isDictionary() ? resources.getKey("/XObject") : QPDFObjectHandle::newNull();
-  DrawingScan scan(xobjects, drawing);
+  FormWalk forms;
+  DrawingScan scan(xobjects, drawing, forms);
   try {
     page.parseContents(&scan);
   } catch (const std::exception&) {

@@ -23,6 +23,12 @@ struct PlacedImage {
 struct PageDrawing {
   std::vector<PlacedImage> images;  // drawn directly by the page's content
   bool otherMarks = false;          // visible text, paths, shadings, inline images, forms
+  // Where every image is painted, as maps of its unit square into default
+  // user space: those above, inline ones, and those of the forms drawn.
+  std::vector<QPDFMatrix> placements;
+  // A form drawn inside itself, or forms drawn more often or nested deeper
+  // than the scan follows: what they place cannot be checked.
+  bool formsBeyondScan = false;
   // The sizes its inline images declare: 0 by 0 where qpdf cannot read one.
   std::vector<PdfImageSize> inlineSizes;
   // A word that starts as a number but is none to qpdf ("11+520000"):
@@ -30,8 +36,13 @@ struct PageDrawing {
   bool brokenNumber = false;
 };
 
-// The page's content walked operator by operator. A content stream qpdf
-// cannot parse counts as other marks, so the page is rendered.
+// How far the scan follows the forms a page draws.
+constexpr int kMostFormDraws = 10000;
+constexpr int kDeepestForms = 32;
+
+// The page's content walked operator by operator, into the forms it draws.
+// A page content stream qpdf cannot parse counts as other marks, so the
+// page is rendered.
 PageDrawing ScanPageDrawing(QPDFPageObjectHelper& page);
 
 // Every image the page could draw. Rendering decodes what the page draws,

@@ -262,11 +262,21 @@ std::string OnePagePdf(const std::string& object3, const std::string& resources,
 // scale 10^10 pixels for a minute), and so may a placement whose numbers
 // qpdf cannot read: the page is refused, not rendered. poppler scales an
 // image to its whole placed size before clipping it to the page, so that
-// size is held to the limit too.
+// size is held to the limit too, wherever the image is drawn from.
 TEST(PdfPagesTest, ImagesPopplerWouldDecodeAreHeldToTheLimitOrRefused) {
   const std::string gray = "/ColorSpace /DeviceGray /BitsPerComponent 8";
   const std::string inlineImage =
       "q 24 0 0 16 4 4 cm BI /W 1000 /H 1000 /CS /G /BPC 8 ID\nab\nEI Q";
+  const auto smallInline = [](const std::string& placement) {
+    return "q " + placement + " cm BI /W 2 /H 2 /CS /G /BPC 8 ID\nabcd\nEI Q";
+  };
+  // The page draws form 3, with this matrix and content, and a mark.
+  const auto form = [](const std::string& matrix, const std::string& content) {
+    return OnePagePdf("<< /Type /XObject /Subtype /Form /BBox [0 0 48 32] /Matrix " + matrix +
+                          " /Resources << /XObject << /Fm0 3 0 R >> >> /Length " +
+                          std::to_string(content.size()) + " >> stream\n" + content + "\nendstream",
+                      "<< /XObject << /Fm0 3 0 R >> >>", "/Fm0 Do 0 0 0 rg 1 1 2 2 re f");
+  };
   const struct {
     const char* what;
     std::string pdf;
@@ -307,9 +317,15 @@ TEST(PdfPagesTest, ImagesPopplerWouldDecodeAreHeldToTheLimitOrRefused) {
                   "<< /XObject << /Im0 3 0 R >> >>",
                   "q /Size 70000 0 0 16000000 0 0 cm /Im0 Do Q 0 0 0 rg 1 1 2 2 re f"),
        "more than the 100000"},
-      {"small inline image",
-       OnePagePdf("<< >>", "<< >>", "q 24 0 0 16 4 4 cm BI /W 2 /H 2 /CS /G /BPC 8 ID\nabcd\nEI Q"),
-       nullptr},
+      {"small inline image", OnePagePdf("<< >>", "<< >>", smallInline("24 0 0 16 4 4")), nullptr},
+      {"inline image placed far larger than the page",
+       OnePagePdf("<< >>", "<< >>", smallInline("24 0 0 16000000 0 0") + " 0 0 0 rg 1 1 2 2 re f"),
+       "more than the 100000"},
+      {"small image in a form", form("[1 0 0 1 0 0]", smallInline("24 0 0 16 4 4")), nullptr},
+      {"image placed far larger by a form's matrix",
+       form("[1 0 0 1000000 0 0]", smallInline("24 0 0 16 0 0")), "more than the 100000"},
+      {"form that draws itself", form("[1 0 0 1 0 0]", "q 2 0 0 2 0 0 cm /Fm0 Do Q"),
+       "draws a form inside itself"},
   };
   pgorient_tools::ReadLimits limits;
   limits.maxPixels = 100000;  // the page's 200 x 134, not the big images' 10^6
