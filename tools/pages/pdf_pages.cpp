@@ -124,12 +124,12 @@ class PdfFile : public PageFile {
     if (!images) return FailedPage(Damaged(subject), IFF_LPDF);
     const PageDrawing drawing = ScanPageDrawing(page);
     if (images->brokenNumber || drawing.brokenNumber) return FailedPage(Damaged(subject), IFF_LPDF);
-    if (drawing.formsBeyondScan)
-      return FailedPage(subject + " draws a form inside itself, or forms more than " +
-                            std::to_string(kMostFormDraws) + " times or " +
-                            std::to_string(kDeepestForms) +
-                            " deep: more than pgorient checks before rendering.",
-                        IFF_LPDF);
+    if (drawing.nestedBeyondScan)
+      return FailedPage(
+          subject + " draws a form or pattern inside itself, or forms and patterns more than " +
+              std::to_string(kMostFormDraws) + " times or " + std::to_string(kDeepestForms) +
+              " deep: more than pgorient checks before rendering.",
+          IFF_LPDF);
     std::vector<PdfImageSize> sizes = images->inlineSizes;
     sizes.insert(sizes.end(), drawing.inlineSizes.begin(), drawing.inlineSizes.end());
     for (QPDFObjectHandle image : images->xobjects) sizes.push_back(DeclaredSize(image));

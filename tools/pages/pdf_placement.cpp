@@ -36,19 +36,50 @@ PdfImageSize InlineImageSize(std::vector<QPDFObjectHandle>& operands) {
   return size;
 }
 
-// The forms one page draws: each time one is drawn its content is walked
-// again at that placement.
+// The forms and tiling patterns one page draws: each time one is drawn its
+// content is walked again at that placement.
 struct FormWalk {
   int draws = 0;
-  std::vector<QPDFObjGen> open;  // the forms being walked, outermost first
+  std::vector<QPDFObjGen> open;  // the forms and patterns being walked, outermost first
 };
+
+// A form's or pattern's /Matrix, the identity when it has none that reads.
+QPDFMatrix OwnMatrix(QPDFObjectHandle dictionary) {
+  QPDFObjectHandle own = dictionary.getKey("/Matrix");
+  double m[6];
+  if (!own.isArray() || own.getArrayNItems() != 6) return QPDFMatrix();
+  for (int i = 0; i < 6; ++i)
+    if (!own.getArrayItem(i).getValueAsNumber(m[i])) return QPDFMatrix();
+  return QPDFMatrix(m[0], m[1], m[2], m[3], m[4], m[5]);
+}
 
 class DrawingScan : public QPDFObjectHandle::ParserCallbacks {
  public:
-  DrawingScan(QPDFObjectHandle xobjects, PageDrawing& drawing, FormWalk& forms,
+  // A content stream with these resources, whose space maps into the page
+  // by matrix.
+  DrawingScan(QPDFObjectHandle resources, PageDrawing& drawing, FormWalk& forms,
               QPDFMatrix matrix = QPDFMatrix())
-      : xobjects_(std::move(xobjects)), drawing_(drawing), forms_(forms) {
+      : resources_(std::move(resources)),
+        xobjects_(resources_.isDictionary() ? resources_.getKey("/XObject")
+                                            : QPDFObjectHandle::newNull()),
+        drawing_(drawing),
+        forms_(forms),
+        start_(matrix) {
     state_.matrix = matrix;
+  }
+
+  // poppler paints a tiling pattern's cell where the pattern's matrix puts
+  // it in the space of the content whose resources hold it. Every tiling
+  // pattern of the resources counts, used or not.
+  void Patterns() {
+    QPDFObjectHandle patterns =
+        resources_.isDictionary() ? resources_.getKey("/Pattern") : QPDFObjectHandle::newNull();
+    if (!patterns.isDictionary()) return;
+    for (auto& [key, pattern] : patterns.getDictAsMap()) {
+      if (!pattern.isStream()) continue;
+      QPDFObjectHandle type = pattern.getDict().getKey("/PatternType");
+      if (type.isInteger() && type.getIntValue() == 1) Nested(pattern, start_);
+    }
   }
 
   void handleObject(QPDFObjectHandle object) override {
@@ -108,47 +139,42 @@ class DrawingScan : public QPDFObjectHandle::ParserCallbacks {
       drawing_.placements.push_back(state_.matrix);
     } else {
       drawing_.otherMarks = true;  // a form: whatever it draws is more than one image
-      if (dictionary.getKey("/Subtype").isNameAndEquals("/Form")) DrawForm(xobject);
+      if (dictionary.getKey("/Subtype").isNameAndEquals("/Form")) Nested(xobject, state_.matrix);
     }
   }
 
-  // poppler draws a form's images where the form's matrix, after the
-  // current one, puts them, however large that is.
-  void DrawForm(QPDFObjectHandle form) {
-    // A form that draws itself, at a larger scale each time round, would
-    // have no largest placement.
-    const QPDFObjGen id = form.getObjGen();
-    const bool drawsItself =
+  // Walks a form's or tiling pattern's content, whose own matrix maps it
+  // into matrix's space, and keeps where it places images: poppler draws
+  // them there, however large that is.
+  void Nested(QPDFObjectHandle stream, QPDFMatrix matrix) {
+    // One inside itself, at a larger scale each time round, would have no
+    // largest placement.
+    const QPDFObjGen id = stream.getObjGen();
+    const bool insideItself =
         std::find(forms_.open.begin(), forms_.open.end(), id) != forms_.open.end();
-    if (drawsItself || ++forms_.draws > kMostFormDraws ||
+    if (insideItself || ++forms_.draws > kMostFormDraws ||
         static_cast<int>(forms_.open.size()) >= kDeepestForms) {
-      drawing_.formsBeyondScan = true;
+      drawing_.nestedBeyondScan = true;
       return;
     }
-    QPDFObjectHandle dictionary = form.getDict();
-    QPDFMatrix matrix = state_.matrix;
-    QPDFObjectHandle own = dictionary.getKey("/Matrix");
-    double m[6];
-    if (own.isArray() && own.getArrayNItems() == 6) {
-      bool numbers = true;
-      for (int i = 0; i < 6; ++i) numbers = numbers && own.getArrayItem(i).getValueAsNumber(m[i]);
-      if (numbers) matrix.concat(QPDFMatrix(m[0], m[1], m[2], m[3], m[4], m[5]));
-    }
+    QPDFObjectHandle dictionary = stream.getDict();
+    matrix.concat(OwnMatrix(dictionary));
     // A form without resources of its own uses those it is drawn with.
     QPDFObjectHandle resources = dictionary.getKey("/Resources");
-    QPDFObjectHandle xobjects = resources.isDictionary() ? resources.getKey("/XObject") : xobjects_;
+    const bool own = resources.isDictionary();
     PageDrawing inner;  // only where it places images counts for the page
-    DrawingScan scan(xobjects, inner, forms_, matrix);
+    DrawingScan scan(own ? resources : resources_, inner, forms_, matrix);
     forms_.open.push_back(id);
     try {
-      QPDFObjectHandle::parseContentStream(form, &scan);
+      if (own) scan.Patterns();
+      QPDFObjectHandle::parseContentStream(stream, &scan);
     } catch (const std::exception&) {
       // what qpdf cannot parse of it poppler mostly cannot either
     }
     forms_.open.pop_back();
     drawing_.placements.insert(drawing_.placements.end(), inner.placements.begin(),
                                inner.placements.end());
-    drawing_.formsBeyondScan = drawing_.formsBeyondScan || inner.formsBeyondScan;
+    drawing_.nestedBeyondScan = drawing_.nestedBeyondScan || inner.nestedBeyondScan;
   }
 
   // The last count operands as numbers (all six of a matrix by default).
@@ -162,9 +188,11 @@ class DrawingScan : public QPDFObjectHandle::ParserCallbacks {
     return true;
   }
 
+  QPDFObjectHandle resources_;
   QPDFObjectHandle xobjects_;
   PageDrawing& drawing_;
   FormWalk& forms_;
+  QPDFMatrix start_;
   std::vector<QPDFObjectHandle> operands_;
   State state_;
   std::vector<State> saved_;
@@ -266,12 +294,10 @@ int ScreenDirection(double x, double y) {
 
 PageDrawing ScanPageDrawing(QPDFPageObjectHelper& page) {
   PageDrawing drawing;
-  QPDFObjectHandle resources = page.getAttribute("/Resources", false);
-  QPDFObjectHandle xobjects =
-      resources.isDictionary() ? resources.getKey("/XObject") : QPDFObjectHandle::newNull();
   FormWalk forms;
-  DrawingScan scan(xobjects, drawing, forms);
+  DrawingScan scan(page.getAttribute("/Resources", false), drawing, forms);
   try {
+    scan.Patterns();
     page.parseContents(&scan);
   } catch (const std::exception&) {
     drawing.otherMarks = true;

@@ -24,11 +24,13 @@ struct PageDrawing {
   std::vector<PlacedImage> images;  // drawn directly by the page's content
   bool otherMarks = false;          // visible text, paths, shadings, inline images, forms
   // Where every image is painted, as maps of its unit square into default
-  // user space: those above, inline ones, and those of the forms drawn.
+  // user space: those above, inline ones, and those of the forms drawn and
+  // of the tiling patterns in the resources.
   std::vector<QPDFMatrix> placements;
-  // A form drawn inside itself, or forms drawn more often or nested deeper
-  // than the scan follows: what they place cannot be checked.
-  bool formsBeyondScan = false;
+  // A form or pattern drawn inside itself, or forms and patterns drawn more
+  // often or nested deeper than the scan follows: what they place cannot
+  // be checked.
+  bool nestedBeyondScan = false;
   // The sizes its inline images declare: 0 by 0 where qpdf cannot read one.
   std::vector<PdfImageSize> inlineSizes;
   // A word that starts as a number but is none to qpdf ("11+520000"):
@@ -36,11 +38,12 @@ struct PageDrawing {
   bool brokenNumber = false;
 };
 
-// How far the scan follows the forms a page draws.
+// How far the scan follows the forms and tiling patterns a page draws.
 constexpr int kMostFormDraws = 10000;
 constexpr int kDeepestForms = 32;
 
-// The page's content walked operator by operator, into the forms it draws.
+// The page's content walked operator by operator, into the forms it draws
+// and the tiling patterns it could paint.
 // A page content stream qpdf cannot parse counts as other marks, so the
 // page is rendered.
 PageDrawing ScanPageDrawing(QPDFPageObjectHelper& page);

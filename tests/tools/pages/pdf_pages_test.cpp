@@ -325,7 +325,14 @@ TEST(PdfPagesTest, ImagesPopplerWouldDecodeAreHeldToTheLimitOrRefused) {
       {"image placed far larger by a form's matrix",
        form("[1 0 0 1000000 0 0]", smallInline("24 0 0 16 0 0")), "more than the 100000"},
       {"form that draws itself", form("[1 0 0 1 0 0]", "q 2 0 0 2 0 0 cm /Fm0 Do Q"),
-       "draws a form inside itself"},
+       "draws a form or pattern inside itself"},
+      {"image placed far larger in a tiling pattern's cell",
+       OnePagePdf("<< /Type /Pattern /PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 48 32] "
+                  "/XStep 48 /YStep 32 /Resources << >> /Length " +
+                      std::to_string(smallInline("24 0 0 16000000 0 0").size()) + " >> stream\n" +
+                      smallInline("24 0 0 16000000 0 0") + "\nendstream",
+                  "<< /Pattern << /P0 3 0 R >> >>", "/Pattern cs /P0 scn 0 0 48 32 re f"),
+       "more than the 100000"},
   };
   pgorient_tools::ReadLimits limits;
   limits.maxPixels = 100000;  // the page's 200 x 134, not the big images' 10^6
