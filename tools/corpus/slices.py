@@ -38,6 +38,7 @@ SLICES = [
     Slice("sparse",                    ANY,            0.4,  "sparse", (200, 300, 300),        "clean",  ("gray", "bilevel"), ("png",),        "true"),
     Slice("light",                     ANY,            0.4,  "text",   (300,),                 "light",  ("gray", "bilevel"), ("png",),        "true"),
     Slice("noisy200",                  ANY,            0.4,  "text",   (200,),                 "noisy",  ("gray", "bilevel"), ("png", "tiff"), "true"),
+    Slice("hires-scan",                ANY,            0.4,  "mixed",  (400, 600, 600),        "noisy",  ("gray", "bilevel"), ("png", "tiff"), "true"),
     Slice("spread-ja",                 {"jpn": 1},     0.7,  "spread", (100, 120, 150),        "clean",  ("gray",),           ("png", "jpeg"), "any"),
     Slice("screenshot",                ANY,            0.15, "screen", tuple(range(72, 151)),  "screen", ("rgb",),            ("png",),        "screen"),
     Slice("photo",                     ANY,            0.4,  "text",   tuple(range(100, 221)), "photo",  ("rgb",),            ("jpeg",),       "camera"),
