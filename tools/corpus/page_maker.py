@@ -6,7 +6,7 @@ give the same page."""
 import os
 import random
 import shutil
-from dataclasses import dataclass
+from dataclasses import dataclass, replace
 
 import numpy as np
 from PIL import Image, ImageFilter
@@ -107,6 +107,9 @@ def make_page(job, attempt=0):
         if s.content == "mixed":
             columns = 2 if rng.random() < 0.85 else 1
         design = choose_design(rng, lang, vertical, paper=paper, columns=columns)
+        if s.ruby:
+            design = replace(design, ruby=rng.uniform(0.15, 0.4),
+                                         ruby_seed=rng.getrandbits(32))
         if s.content == "table":
             blocks = content.table_page(library(), rng, design)
         elif s.content == "mixed":

@@ -21,11 +21,13 @@ class Slice:
     # What the file stores: true; screen (none, 72 or 96, never the truth);
     # camera (none or 72, never the truth); any (the truth, none or 72).
     stored: str
+    ruby: bool = False  # Japanese kanji glossed in kana beside them, as in novels
 
 
 #         name                         langs           vert  content   true dpi                finish    images               formats          stored
 SLICES = [
     Slice("tex-ja-vertical",           {"jpn": 1},     1.0,  "text",   (300,),                 "clean",  ("gray", "bilevel"), ("png",),        "true"),
+    Slice("ja-ruby",                   {"jpn": 1},     0.75, "text",   (300,),                 "clean",  ("gray", "bilevel"), ("png",),        "true", ruby=True),
     Slice("tex-ja-horizontal",         {"jpn": 1},     0.0,  "text",   (300,),                 "clean",  ("gray", "bilevel"), ("png",),        "true"),
     Slice("tex-zh-horizontal",         {"chi_sim": 1}, 0.0,  "text",   (300,),                 "clean",  ("gray", "bilevel"), ("png",),        "true"),
     Slice("tex-zh-vertical",           {"chi_sim": 1}, 1.0,  "text",   (300,),                 "clean",  ("gray", "bilevel"), ("png",),        "true"),

@@ -2,6 +2,7 @@
 (ltjarticle, ltjtarticle for vertical) otherwise, with the design's paper,
 margins, fonts, columns and the blocks of text, tables and figures."""
 
+import random
 import re
 from dataclasses import dataclass
 
@@ -31,6 +32,8 @@ class Design:
     indent: bool = True
     ragged: bool = False
     word_wrap: bool = False  # Korean lines break only between words
+    ruby: float = 0.0  # share of a paragraph's kanji runs glossed in kana beside them
+    ruby_seed: int = 0
 
 
 TEX_SPECIALS = {"\\": r"\textbackslash{}", "{": r"\{", "}": r"\}", "$": r"\$", "&": r"\&",
@@ -79,6 +82,27 @@ def tate_chu_yoko(match, lang):
     return match.group(0).replace(number, upright) if lang == "kor" else upright
 
 
+# A run of one to three kanji that ruby may gloss.
+KANJI_RUN = re.compile(r"[\u4e00-\u9fff]{1,3}")
+HIRAGANA = [chr(c) for c in range(0x3041, 0x3097) if chr(c) not in "ぁぃぅぇぉゃゅょゎゕゖ"]
+
+
+def with_ruby(tex, design, key):
+    """Some kanji runs of the paragraph glossed with ruby, as novels and
+    textbooks set readings: small kana beside the column or above the line,
+    two or three for each kanji. The readings are drawn at random; only
+    their look matters."""
+    rng = random.Random(f"{design.ruby_seed}/{key}")
+
+    def gloss(match):
+        if rng.random() >= design.ruby:
+            return match.group(0)
+        reading = "".join(rng.choice(HIRAGANA) for _ in range(len(match.group(0)) * rng.choice((2, 2, 3))))
+        return f"\\ruby{{{match.group(0)}}}{{{reading}}}"
+
+    return KANJI_RUN.sub(gloss, tex)
+
+
 def verbatim_line(line):
     return line.replace("\t", "    ").replace("\\end{verbatim}", "\\end {verbatim}")
 
@@ -108,6 +132,8 @@ def preamble(design):
         f"left={left}mm,right={right}mm,headsep=5mm,footskip=9mm]{{geometry}}",
         "\\usepackage{graphicx,array,booktabs,xcolor}",
     ]
+    if design.ruby:
+        lines.append("\\usepackage{luatexja-ruby}")
     if uses_ctex(design):
         lines += [f"\\setCJKmainfont[BoldFont={{{design.head_font}}}]{{{design.cjk_font}}}",
                   f"\\setCJKsansfont{{{design.head_font}}}",
@@ -201,7 +227,8 @@ def block_source(block, design):
         colour = f"\\color[HTML]{{{design.head_color}}}" if design.head_color else ""
         return [f"\\{command}*{{{colour}{escape(block.text, design)}}}"]
     if block.kind == "para":
-        return [escape(block.text, design), ""]
+        tex = escape(block.text, design)
+        return [with_ruby(tex, design, block.text[:40]) if design.ruby else tex, ""]
     if block.kind == "code":
         return ["{\\small", "\\begin{verbatim}"] + [verbatim_line(l) for l in block.lines] + \
                ["\\end{verbatim}", "}"]
