@@ -53,6 +53,13 @@ QPDFMatrix OwnMatrix(QPDFObjectHandle dictionary) {
   return QPDFMatrix(m[0], m[1], m[2], m[3], m[4], m[5]);
 }
 
+// The form of a graphics state's soft mask (its /SMask's /G), or null.
+QPDFObjectHandle SoftMaskGroup(QPDFObjectHandle state) {
+  if (!state.isDictionary()) return QPDFObjectHandle::newNull();
+  QPDFObjectHandle mask = state.getKey("/SMask");
+  return mask.isDictionary() ? mask.getKey("/G") : QPDFObjectHandle::newNull();
+}
+
 class DrawingScan : public QPDFObjectHandle::ParserCallbacks {
  public:
   // A content stream with these resources, whose space maps into the page
@@ -119,6 +126,8 @@ class DrawingScan : public QPDFObjectHandle::ParserCallbacks {
       if (Numbers(&mode, 1)) state_.textMode = static_cast<int>(mode);
     } else if (op == "Do") {
       Draw();
+    } else if (op == "gs") {
+      SoftMask();
     } else if (op == "ID") {
       drawing_.inlineSizes.push_back(InlineImageSize(operands_));
       drawing_.placements.push_back(state_.matrix);
@@ -141,6 +150,16 @@ class DrawingScan : public QPDFObjectHandle::ParserCallbacks {
       drawing_.otherMarks = true;  // a form: whatever it draws is more than one image
       if (dictionary.getKey("/Subtype").isNameAndEquals("/Form")) Nested(xobject, state_.matrix);
     }
+  }
+
+  // Setting a graphics state with a soft mask draws the mask's form where
+  // the current matrix puts it.
+  void SoftMask() {
+    if (operands_.size() != 1 || !operands_[0].isName() || !resources_.isDictionary()) return;
+    QPDFObjectHandle states = resources_.getKey("/ExtGState");
+    if (!states.isDictionary()) return;
+    QPDFObjectHandle group = SoftMaskGroup(states.getKey(operands_[0].getName()));
+    if (group.isStream()) Nested(group, state_.matrix);
   }
 
   // Walks a form's or tiling pattern's content, whose own matrix maps it
@@ -239,6 +258,13 @@ class ImageWalk {
         if (xobjects && entry.isIndirect() && !entry.isStream()) unreadable_ = true;
         Object(entry, depth);
       }
+    }
+    // A graphics state's soft mask is a form poppler draws too.
+    QPDFObjectHandle states = resources.getKey("/ExtGState");
+    if (!states.isDictionary()) return;
+    for (auto& [key, state] : states.getDictAsMap()) {
+      QPDFObjectHandle group = SoftMaskGroup(state);
+      if (group.isStream()) Object(group, depth);
     }
   }
 

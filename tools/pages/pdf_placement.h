@@ -24,8 +24,8 @@ struct PageDrawing {
   std::vector<PlacedImage> images;  // drawn directly by the page's content
   bool otherMarks = false;          // visible text, paths, shadings, inline images, forms
   // Where every image is painted, as maps of its unit square into default
-  // user space: those above, inline ones, and those of the forms drawn and
-  // of the tiling patterns in the resources.
+  // user space: those above, inline ones, and those of the forms drawn
+  // (soft masks too) and of the tiling patterns in the resources.
   std::vector<QPDFMatrix> placements;
   // A form or pattern drawn inside itself, or forms and patterns drawn more
   // often or nested deeper than the scan follows: what they place cannot
@@ -52,8 +52,8 @@ PageDrawing ScanPageDrawing(QPDFPageObjectHelper& page);
 // even where its content is too damaged for qpdf to say what that is.
 struct ReachableImageSet {
   // The image XObjects in its resources, those of the forms, tiling
-  // patterns and Type 3 fonts they hold, its annotations' appearances, and
-  // the masks of those images, each once.
+  // patterns, soft masks and Type 3 fonts they hold, its annotations'
+  // appearances, and the masks of those images, each once.
   std::vector<QPDFObjectHandle> xobjects;
   // The sizes the inline images of those forms, patterns and appearances
   // declare (the page's own are in its PageDrawing): 0 by 0 where qpdf

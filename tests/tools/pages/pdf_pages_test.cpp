@@ -333,6 +333,14 @@ TEST(PdfPagesTest, ImagesPopplerWouldDecodeAreHeldToTheLimitOrRefused) {
                       smallInline("24 0 0 16000000 0 0") + "\nendstream",
                   "<< /Pattern << /P0 3 0 R >> >>", "/Pattern cs /P0 scn 0 0 48 32 re f"),
        "more than the 100000"},
+      {"image placed far larger in a soft mask",
+       OnePagePdf("<< /Type /XObject /Subtype /Form /BBox [0 0 48 32] /Group << /S /Transparency "
+                  ">> /Length " +
+                      std::to_string(smallInline("24 0 0 16000000 0 0").size()) + " >> stream\n" +
+                      smallInline("24 0 0 16000000 0 0") + "\nendstream",
+                  "<< /ExtGState << /GS0 << /SMask << /S /Luminosity /G 3 0 R >> >> >> >>",
+                  "/GS0 gs 0 0 0 rg 1 1 2 2 re f"),
+       "more than the 100000"},
   };
   pgorient_tools::ReadLimits limits;
   limits.maxPixels = 100000;  // the page's 200 x 134, not the big images' 10^6
