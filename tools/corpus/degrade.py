@@ -1,6 +1,7 @@
 """What printing, scanning and photographing do to a clean page image:
 faded toner and broken strokes, scanner noise, skew, dark borders and punch
-holes, thresholding, and a camera's perspective, light, blur and cast."""
+holes, a bound book's show-through and gutter, thresholding, and a
+camera's perspective, light, blur and cast."""
 
 import math
 
@@ -104,6 +105,29 @@ def scan(image, rng, dpi, noise=1.0):
     if rng.random() < 0.6:
         image = image.filter(ImageFilter.GaussianBlur(float(rng.uniform(0.3, 1.0))))
     return image
+
+
+def book_scan(image, rng, dpi):
+    """A page of a bound book on a flatbed: aged paper, the print of the
+    page behind it showing through mirrored, a shadow deepening toward the
+    gutter, then what scan() does. Gray in, gray out."""
+    ink = 255.0 - array(image)
+    h, w = ink.shape
+    # The page behind is set like this one, its lines between these.
+    shift = (int(rng.integers(-dpi // 8, dpi // 8 + 1)), int(rng.integers(-dpi // 8, dpi // 8 + 1)))
+    behind = np.roll(ink[:, ::-1], shift, axis=(0, 1))
+    behind = array(to_image(behind).filter(ImageFilter.GaussianBlur(float(rng.uniform(0.8, 2.0)))))
+    paper = rng.uniform(195, 240)
+    values = paper - ink * (paper - rng.uniform(10, 50)) / 255.0 - behind * rng.uniform(0.06, 0.22)
+    values *= smooth_field(rng, image.size, 3, rng.uniform(0.9, 0.97), 1.03)
+    # The gutter: a shadow over some of the page's width on one side.
+    reach = max(1, int(w * rng.uniform(0.04, 0.14)))
+    ramp = (np.linspace(1.0, 0.0, reach) ** 2) * rng.uniform(50, 150)
+    if rng.random() < 0.5:
+        values[:, :reach] -= ramp[None, :]
+    else:
+        values[:, w - reach:] -= ramp[::-1][None, :]
+    return scan(to_image(values), rng, dpi, noise=float(rng.uniform(0.3, 0.8)))
 
 
 def perspective_coefficients(source, target):

@@ -107,7 +107,7 @@ def make_page(job, attempt=0):
         if s.content == "mixed":
             columns = 2 if rng.random() < 0.85 else 1
         design = choose_design(rng, lang, vertical, paper=paper, columns=columns)
-        if s.ruby:
+        if s.ruby and lang == "jpn":
             design = replace(design, ruby=rng.uniform(0.15, 0.4),
                                          ruby_seed=rng.getrandbits(32))
         if s.content == "table":
@@ -131,6 +131,8 @@ def make_page(job, attempt=0):
             image = degrade.light_print(image, np_rng, dpi)
         elif s.finish == "noisy":
             image = degrade.scan(image, np_rng, dpi)
+        elif s.finish == "book":
+            image = degrade.book_scan(image, np_rng, dpi)
         elif s.finish == "photo":
             image, scale = degrade.photograph(image, np_rng, dpi / render_dpi)
             dpi = int(round(render_dpi * scale))

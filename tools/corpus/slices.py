@@ -15,7 +15,7 @@ class Slice:
     vertical: float  # share of vertical pages
     content: str  # text, table, mixed, sparse, spread, screen
     dpi: tuple  # true resolutions to draw from
-    finish: str  # clean, light, noisy, photo, screen
+    finish: str  # clean, light, noisy, book, photo, screen
     images: tuple  # gray, bilevel, rgb: drawn from
     formats: tuple  # png, tiff, jpeg: drawn from
     # What the file stores: true; screen (none, 72 or 96, never the truth);
@@ -40,6 +40,7 @@ SLICES = [
     Slice("sparse",                    ANY,            0.4,  "sparse", (200, 300, 300),        "clean",  ("gray", "bilevel"), ("png",),        "true"),
     Slice("light",                     ANY,            0.4,  "text",   (300,),                 "light",  ("gray", "bilevel"), ("png",),        "true"),
     Slice("noisy200",                  ANY,            0.4,  "text",   (200,),                 "noisy",  ("gray", "bilevel"), ("png", "tiff"), "true"),
+    Slice("book-scan",                 {"jpn": 3, "chi_tra": 1}, 0.85, "text", (300, 400),     "book",   ("gray",),           ("png", "jpeg"), "any", ruby=True),
     Slice("hires-scan",                ANY,            0.4,  "mixed",  (400, 600, 600),        "noisy",  ("gray", "bilevel"), ("png", "tiff"), "true"),
     Slice("spread-ja",                 {"jpn": 1},     0.7,  "spread", (100, 120, 150),        "clean",  ("gray",),           ("png", "jpeg"), "any"),
     Slice("screenshot",                ANY,            0.15, "screen", tuple(range(72, 151)),  "screen", ("rgb",),            ("png",),        "screen"),
