@@ -32,7 +32,18 @@ PreparedPage PreparePage(Pix* pixels, int storedXDpi, int storedYDpi,
     prepared.dpiSource = pgorient_host::ResolutionSourceName(resolution.source);
   }
   prepared.dpi = resolution.yDpi;
-  pixSetResolution(prepared.binary.get(), resolution.xDpi, resolution.yDpi);
+  int scale = 1;
+  const int64_t area = static_cast<int64_t>(pixGetWidth(pixels)) * pixGetHeight(pixels);
+  if (resolution.xDpi < kLeastThresholdDpi && resolution.yDpi < kLeastThresholdDpi &&
+      (pixGetDepth(pixels) > 1 || pixGetColormap(pixels) != nullptr) &&
+      4 * area <= kMostEnlargedPixels) {
+    pgorient_host::PixPtr larger(pixScale(pixels, 2.0f, 2.0f));
+    if (larger) {
+      prepared.binary = BinarizePage(larger.get());
+      scale = 2;
+    }
+  }
+  pixSetResolution(prepared.binary.get(), scale * resolution.xDpi, scale * resolution.yDpi);
   return prepared;
 }
 

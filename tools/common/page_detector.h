@@ -15,20 +15,31 @@
 
 namespace pgorient_tools {
 
-// The 1-bit page the library reads and the resolution it reads it at.
+// The 1-bit page the library reads and the page's resolution.
 struct PreparedPage {
-  pgorient_host::PixPtr binary;  // black pixels set, carrying the resolution below
-  int dpi = 0;
+  // Black pixels set, carrying the resolution it is read at: the page's,
+  // or twice that for a coarse gray or colour page thresholded at twice
+  // its size.
+  pgorient_host::PixPtr binary;
+  int dpi = 0;            // the page's own
   std::string dpiSource;  // file, estimated, assumed, or option for a forced one
   int refusedDpi = 0;     // a stored resolution that counted as none, else 0
 };
 
 // pixels (as decoded: any depth, with colormap or alpha) made 1-bit by
 // BinarizePage, at forcedDpi when there is one, else at the resolution
-// DecidePageResolution gives it from the stored one (0 for none). Throws
+// DecidePageResolution gives it from the stored one (0 for none). A gray or
+// colour page under kLeastThresholdDpi is enlarged twice first, within
+// kMostEnlargedPixels. Throws
 // std::invalid_argument when forcedDpi is outside the usable range, and
 // std::runtime_error.
 PreparedPage PreparePage(Pix* pixels, int storedXDpi, int storedYDpi, std::optional<int> forcedDpi);
+// Strokes a pixel or two wide, which coarse pages of small print have,
+// merge when thresholded at the page's own size and keep apart at twice
+// it. Measured on screenshots, photographs and spreads: below 125 dpi more
+// pages read right enlarged, above it fewer (blurred photographs).
+constexpr int kLeastThresholdDpi = 125;
+constexpr int64_t kMostEnlargedPixels = 16'000'000;
 
 // AutoOrient's threshold mode for the tool's name of a set: "first" or
 // "second". Throws std::invalid_argument.

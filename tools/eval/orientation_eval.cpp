@@ -92,7 +92,7 @@ class Evaluator {
       try {
         if (!page.error.empty()) throw std::runtime_error(page.error);
         answer = method.peer ? RunPeer(page.pix.get()) : RunOurs(method, row, page.pix.get());
-        answer["dpi"] = static_cast<int>(pixGetYRes(page.pix.get()));
+        answer["dpi"] = page.dpi;
         answer["dpi_source"] = page.dpiSource;
       } catch (const std::exception& error) {
         answer = {{"decided", false}, {"error", error.what()}};
@@ -105,6 +105,7 @@ class Evaluator {
  private:
   struct PixPtrOrError {
     pgorient_host::PixPtr pix;
+    int dpi = 0;  // the page's own, which pix may be read at twice
     std::string dpiSource;
     std::string error;
   };
@@ -119,6 +120,7 @@ class Evaluator {
           PreparePage(first.pixels.get(), first.xDpi, first.yDpi,
                       options_.manifestDpi ? std::optional<int>(row.dpi) : std::nullopt);
       page.pix = std::move(prepared.binary);
+      page.dpi = prepared.dpi;
       page.dpiSource = options_.manifestDpi ? "manifest" : prepared.dpiSource;
     } catch (const std::exception& error) {
       page.error = error.what();

@@ -93,6 +93,38 @@ TEST(PageDetectorTest, TheResolutionComesFromTheOptionTheFileOrTheText) {
   }
 }
 
+// A gray or colour page under 125 dpi is thresholded at twice its size and
+// read at twice its resolution; the page's own is the one reported. A 1-bit
+// page has nothing finer to give, and a page too large is left as it is.
+TEST(PageDetectorTest, ACoarseGrayOrColourPageIsThresholdedAtTwiceItsSize) {
+  const PixPtr binary = ReadSample();
+  ASSERT_TRUE(binary);
+  const PixPtr gray(pixConvert1To8(nullptr, binary.get(), 255, 0));
+  const PixPtr colour(pixConvert1To32(nullptr, binary.get(), 0xffffff00, 0));
+  PixPtr large(pixCreate(2100, 2000, 8));  // four times that is over 16 million pixels
+  pixSetAll(large.get());
+  const struct {
+    const char* what;
+    Pix* page;
+    int dpi;
+    int scale;
+  } cases[] = {
+      {"gray at 100 dpi", gray.get(), 100, 2},    {"colour at 100 dpi", colour.get(), 100, 2},
+      {"gray at 124 dpi", gray.get(), 124, 2},    {"gray at 125 dpi", gray.get(), 125, 1},
+      {"1-bit at 100 dpi", binary.get(), 100, 1}, {"large gray at 100 dpi", large.get(), 100, 1},
+  };
+  for (const auto& c : cases) {
+    const PreparedPage prepared = PreparePage(c.page, 0, 0, c.dpi);
+    ASSERT_TRUE(prepared.binary) << c.what;
+    EXPECT_EQ(pixGetDepth(prepared.binary.get()), 1) << c.what;
+    EXPECT_EQ(pixGetWidth(prepared.binary.get()), c.scale * pixGetWidth(c.page)) << c.what;
+    EXPECT_EQ(pixGetHeight(prepared.binary.get()), c.scale * pixGetHeight(c.page)) << c.what;
+    EXPECT_EQ(pixGetXRes(prepared.binary.get()), c.scale * c.dpi) << c.what;
+    EXPECT_EQ(pixGetYRes(prepared.binary.get()), c.scale * c.dpi) << c.what;
+    EXPECT_EQ(prepared.dpi, c.dpi) << c.what;
+  }
+}
+
 TEST(PageDetectorTest, RefusedSettingsSayWhyInOneSentence) {
   const PixPtr page = ReadSample();
   const struct {
