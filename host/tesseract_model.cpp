@@ -127,14 +127,26 @@ std::vector<RecognizedSymbol> TesseractModel::ReadLine(Pix* line, int dpi) {
 
 std::vector<LayoutBlock> TesseractModel::AnalyseLayout(Pix* page) {
   std::vector<LayoutBlock> blocks;
+  // Halved, each pixel black where any of the four it covers is, so that
+  // thin strokes stay.
+  int scale = 1;
+  PixPtr halved;
+  for (int dpi = pixGetXRes(page); dpi > kMostLayoutDpi; dpi /= 2) {
+    PixPtr next(pixReduceRankBinary2(halved ? halved.get() : page, 1, nullptr));
+    if (!next) break;
+    halved = std::move(next);
+    scale *= 2;
+  }
+  Pix* analysed = halved ? halved.get() : page;
+  const int dpi = pixGetXRes(page) / scale;
   tesseract::TessBaseAPI& api = *api_;
   api.SetPageSegMode(tesseract::PSM_AUTO_ONLY);  // layout only: no orientation detection
-  api.SetImage(page);
-  if (pixGetXRes(page) > 0) api.SetSourceResolution(static_cast<int>(pixGetXRes(page)));
+  api.SetImage(analysed);
+  if (dpi > 0) api.SetSourceResolution(dpi);
   std::unique_ptr<tesseract::PageIterator> it(api.AnalyseLayout());
   // Specks and broken strokes of a dirty or faint scan come back as "lines"
   // a few pixels thick; a text line is at least as thick as 5-point type.
-  const int minThickness = std::max(2, static_cast<int>(pixGetXRes(page)) * 5 / 72);
+  const int minThickness = std::max(2, dpi * 5 / 72);
   if (it != nullptr) {
     bool inText = false;
     do {
@@ -146,7 +158,10 @@ std::vector<LayoutBlock> TesseractModel::AnalyseLayout(Pix* page) {
       if (!inText || !it->BoundingBox(tesseract::RIL_TEXTLINE, &left, &top, &right, &bottom))
         continue;
       if (std::min(right - left, bottom - top) < minThickness) continue;
-      blocks.back().push_back({left, top, right - left, bottom - top});
+      // A halved page's last column or row may stand for one past the page.
+      const int x = scale * left, y = scale * top;
+      blocks.back().push_back({x, y, std::min(scale * (right - left), pixGetWidth(page) - x),
+                               std::min(scale * (bottom - top), pixGetHeight(page) - y)});
     } while (it->Next(tesseract::RIL_TEXTLINE));
   }
   api.Clear();

@@ -156,5 +156,33 @@ TEST(TesseractLayoutTest, FindsTheLinesOfSamplePagesAndTheirRun) {
   }
 }
 
+// A page finer than 300 dpi is analysed halved, and its lines come back in
+// its own pixels: the sample page drawn at twice its size and resolution
+// (each pixel four, which halves back to the sample exactly) has the
+// sample's lines at twice their size.
+TEST(TesseractLayoutTest, AFinePageHasItsLinesInItsOwnPixels) {
+  PGORIENT_REQUIRE_TEST_DATA();
+  PixPtr page(pixRead((pgorient_test_host::SamplesDir() + "/ja-vertical-code1.png").c_str()));
+  ASSERT_TRUE(page);
+  ASSERT_EQ(pixGetXRes(page.get()), 300);
+  PixPtr doubled(pixExpandBinaryReplicate(page.get(), 2, 2));
+  ASSERT_TRUE(doubled);
+  pixSetResolution(doubled.get(), 600, 600);
+  TesseractModel& analyser = pgorient_test_host::SharedModels().Get(0, false);
+  const std::vector<LayoutBlock> own = analyser.AnalyseLayout(page.get());
+  const std::vector<LayoutBlock> fine = analyser.AnalyseLayout(doubled.get());
+  ASSERT_FALSE(own.empty());
+  ASSERT_EQ(fine.size(), own.size());
+  for (size_t b = 0; b < own.size(); ++b) {
+    ASSERT_EQ(fine[b].size(), own[b].size()) << b;
+    for (size_t i = 0; i < own[b].size(); ++i) {
+      EXPECT_EQ(fine[b][i].left, 2 * own[b][i].left) << b << " " << i;
+      EXPECT_EQ(fine[b][i].top, 2 * own[b][i].top) << b << " " << i;
+      EXPECT_EQ(fine[b][i].width, 2 * own[b][i].width) << b << " " << i;
+      EXPECT_EQ(fine[b][i].height, 2 * own[b][i].height) << b << " " << i;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace pgorient_host
