@@ -62,13 +62,13 @@ QPDFObjectHandle SoftMaskGroup(QPDFObjectHandle state) {
 
 class DrawingScan : public QPDFObjectHandle::ParserCallbacks {
  public:
-  // A content stream with these resources, whose space maps into the page
-  // by matrix.
+  // A content stream with these resources (null for none of its own),
+  // whose space maps into the page by matrix, drawn inside enclosing (null
+  // for the page's own content).
   DrawingScan(QPDFObjectHandle resources, PageDrawing& drawing, FormWalk& forms,
-              QPDFMatrix matrix = QPDFMatrix())
+              QPDFMatrix matrix = QPDFMatrix(), const DrawingScan* enclosing = nullptr)
       : resources_(std::move(resources)),
-        xobjects_(resources_.isDictionary() ? resources_.getKey("/XObject")
-                                            : QPDFObjectHandle::newNull()),
+        enclosing_(enclosing),
         drawing_(drawing),
         forms_(forms),
         start_(matrix) {
@@ -76,16 +76,23 @@ class DrawingScan : public QPDFObjectHandle::ParserCallbacks {
   }
 
   // poppler paints a tiling pattern's cell where the pattern's matrix puts
-  // it in the space of the content whose resources hold it. Every tiling
-  // pattern of the resources counts, used or not.
+  // it in the space of the content that paints it. Every tiling pattern
+  // the content can name counts, used or not; one being walked already is
+  // the one painting.
   void Patterns() {
-    QPDFObjectHandle patterns =
-        resources_.isDictionary() ? resources_.getKey("/Pattern") : QPDFObjectHandle::newNull();
-    if (!patterns.isDictionary()) return;
-    for (auto& [key, pattern] : patterns.getDictAsMap()) {
-      if (!pattern.isStream()) continue;
-      QPDFObjectHandle type = pattern.getDict().getKey("/PatternType");
-      if (type.isInteger() && type.getIntValue() == 1) Nested(pattern, start_);
+    std::set<QPDFObjGen> seen;
+    for (const DrawingScan* scan = this; scan != nullptr; scan = scan->enclosing_) {
+      QPDFObjectHandle resources = scan->resources_;  // qpdf's readers are not const
+      if (!resources.isDictionary()) continue;
+      QPDFObjectHandle patterns = resources.getKey("/Pattern");
+      if (!patterns.isDictionary()) continue;
+      for (auto& [key, pattern] : patterns.getDictAsMap()) {
+        if (!pattern.isStream() || !seen.insert(pattern.getObjGen()).second) continue;
+        const QPDFObjGen id = pattern.getObjGen();
+        if (std::find(forms_.open.begin(), forms_.open.end(), id) != forms_.open.end()) continue;
+        QPDFObjectHandle type = pattern.getDict().getKey("/PatternType");
+        if (type.isInteger() && type.getIntValue() == 1) Nested(pattern, start_);
+      }
     }
   }
 
@@ -138,9 +145,21 @@ class DrawingScan : public QPDFObjectHandle::ParserCallbacks {
     }
   }
 
+  // What a name stands for among the resources of a category: poppler
+  // looks in the content's own, then in those of the contents around it.
+  QPDFObjectHandle Resource(const char* category, const std::string& name) const {
+    for (const DrawingScan* scan = this; scan != nullptr; scan = scan->enclosing_) {
+      QPDFObjectHandle resources = scan->resources_;
+      if (!resources.isDictionary()) continue;
+      QPDFObjectHandle entries = resources.getKey(category);
+      if (entries.isDictionary() && entries.hasKey(name)) return entries.getKey(name);
+    }
+    return QPDFObjectHandle::newNull();
+  }
+
   void Draw() {
-    if (operands_.size() != 1 || !operands_[0].isName() || !xobjects_.isDictionary()) return;
-    QPDFObjectHandle xobject = xobjects_.getKey(operands_[0].getName());
+    if (operands_.size() != 1 || !operands_[0].isName()) return;
+    QPDFObjectHandle xobject = Resource("/XObject", operands_[0].getName());
     if (!xobject.isStream()) return;
     QPDFObjectHandle dictionary = xobject.getDict();
     if (dictionary.getKey("/Subtype").isNameAndEquals("/Image")) {
@@ -155,10 +174,8 @@ class DrawingScan : public QPDFObjectHandle::ParserCallbacks {
   // Setting a graphics state with a soft mask draws the mask's form where
   // the current matrix puts it.
   void SoftMask() {
-    if (operands_.size() != 1 || !operands_[0].isName() || !resources_.isDictionary()) return;
-    QPDFObjectHandle states = resources_.getKey("/ExtGState");
-    if (!states.isDictionary()) return;
-    QPDFObjectHandle group = SoftMaskGroup(states.getKey(operands_[0].getName()));
+    if (operands_.size() != 1 || !operands_[0].isName()) return;
+    QPDFObjectHandle group = SoftMaskGroup(Resource("/ExtGState", operands_[0].getName()));
     if (group.isStream()) Nested(group, state_.matrix);
   }
 
@@ -178,14 +195,11 @@ class DrawingScan : public QPDFObjectHandle::ParserCallbacks {
     }
     QPDFObjectHandle dictionary = stream.getDict();
     matrix.concat(OwnMatrix(dictionary));
-    // A form without resources of its own uses those it is drawn with.
-    QPDFObjectHandle resources = dictionary.getKey("/Resources");
-    const bool own = resources.isDictionary();
     PageDrawing inner;  // only where it places images counts for the page
-    DrawingScan scan(own ? resources : resources_, inner, forms_, matrix);
+    DrawingScan scan(dictionary.getKey("/Resources"), inner, forms_, matrix, this);
     forms_.open.push_back(id);
     try {
-      if (own) scan.Patterns();
+      scan.Patterns();
       QPDFObjectHandle::parseContentStream(stream, &scan);
     } catch (const std::exception&) {
       // what qpdf cannot parse of it poppler mostly cannot either
@@ -208,7 +222,7 @@ class DrawingScan : public QPDFObjectHandle::ParserCallbacks {
   }
 
   QPDFObjectHandle resources_;
-  QPDFObjectHandle xobjects_;
+  const DrawingScan* enclosing_;
   PageDrawing& drawing_;
   FormWalk& forms_;
   QPDFMatrix start_;

@@ -341,6 +341,14 @@ TEST(PdfPagesTest, ImagesPopplerWouldDecodeAreHeldToTheLimitOrRefused) {
                   "<< /ExtGState << /GS0 << /SMask << /S /Luminosity /G 3 0 R >> >> >> >>",
                   "/GS0 gs 0 0 0 rg 1 1 2 2 re f"),
        "more than the 100000"},
+      // poppler looks a name the form's resources lack up in the page's.
+      {"image the form names from the page's resources, placed far larger",
+       OnePagePdf("<< /Type /XObject /Subtype /Form /BBox [0 0 48 32] /Resources << >> /Length 34 "
+                  ">> stream\nq 24 0 0 16000000 0 0 cm /Im0 Do Q\nendstream endobj\n"
+                  "6 0 obj << /Type /XObject /Subtype /Image /Width 2 /Height 2 " +
+                      gray + " /Length 4 >> stream\nabcd\nendstream",
+                  "<< /XObject << /Fm0 3 0 R /Im0 6 0 R >> >>", "/Fm0 Do 0 0 0 rg 1 1 2 2 re f"),
+       "more than the 100000"},
   };
   pgorient_tools::ReadLimits limits;
   limits.maxPixels = 100000;  // the page's 200 x 134, not the big images' 10^6
