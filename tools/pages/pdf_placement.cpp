@@ -87,8 +87,9 @@ class DrawingScan : public QPDFObjectHandle::ParserCallbacks {
       QPDFObjectHandle patterns = resources.getKey("/Pattern");
       if (!patterns.isDictionary()) continue;
       for (auto& [key, pattern] : patterns.getDictAsMap()) {
-        if (!pattern.isStream() || !seen.insert(pattern.getObjGen()).second) continue;
+        if (!pattern.isStream()) continue;
         const QPDFObjGen id = pattern.getObjGen();
+        if (!seen.insert(id).second) continue;
         if (std::find(forms_.open.begin(), forms_.open.end(), id) != forms_.open.end()) continue;
         QPDFObjectHandle type = pattern.getDict().getKey("/PatternType");
         if (type.isInteger() && type.getIntValue() == 1) Nested(pattern, start_);
@@ -231,30 +232,6 @@ class DrawingScan : public QPDFObjectHandle::ParserCallbacks {
   std::vector<State> saved_;
 };
 
-// The size each inline image of a content stream declares.
-class InlineImageSizes : public QPDFObjectHandle::ParserCallbacks {
- public:
-  InlineImageSizes(std::vector<PdfImageSize>& sizes, bool& brokenNumber)
-      : sizes_(sizes), brokenNumber_(brokenNumber) {}
-
-  void handleObject(QPDFObjectHandle object) override {
-    if (!object.isOperator()) {
-      operands_.push_back(object);
-      return;
-    }
-    const std::string op = object.getOperatorValue();
-    if (op == "ID") sizes_.push_back(InlineImageSize(operands_));
-    if (IsBrokenNumber(op)) brokenNumber_ = true;
-    operands_.clear();
-  }
-  void handleEOF() override {}
-
- private:
-  std::vector<PdfImageSize>& sizes_;
-  bool& brokenNumber_;
-  std::vector<QPDFObjectHandle> operands_;
-};
-
 // Collects the images reachable from resources, each indirect object
 // visited once and nesting cut off where no real file goes.
 class ImageWalk {
@@ -300,14 +277,21 @@ class ImageWalk {
       if (dictionary.getKey(mask).isStream()) Object(dictionary.getKey(mask), depth);
   }
 
-  // The inline images of a form's, pattern's or appearance's content. What
+  // The inline images of a form's, pattern's or appearance's content, and
+  // any number qpdf cannot read in it, scanned without resources so that
+  // the scan follows nothing (the walk reaches what it names itself). What
   // qpdf cannot parse of it poppler mostly cannot either.
   void Content(QPDFObjectHandle content) {
-    InlineImageSizes sizes(images_.inlineSizes, images_.brokenNumber);
+    PageDrawing drawing;
+    FormWalk forms;
+    DrawingScan scan(QPDFObjectHandle::newNull(), drawing, forms);
     try {
-      QPDFObjectHandle::parseContentStream(content, &sizes);
+      QPDFObjectHandle::parseContentStream(content, &scan);
     } catch (const std::exception&) {
     }
+    images_.inlineSizes.insert(images_.inlineSizes.end(), drawing.inlineSizes.begin(),
+                               drawing.inlineSizes.end());
+    images_.brokenNumber = images_.brokenNumber || drawing.brokenNumber;
   }
 
   ReachableImageSet images() && { return std::move(images_); }
