@@ -156,6 +156,33 @@ SourcePage PageFromPix(PixPtr pix, int format, const std::string& subject,
   return page;
 }
 
+namespace {
+
+int64_t PixelCount(Pix* page) {
+  return static_cast<int64_t>(pixGetWidth(page)) * pixGetHeight(page);
+}
+
+int64_t BlackPixels(Pix* binary) {
+  l_int32 count = 0;
+  pixCountPixels(binary, &count, nullptr);
+  return count;
+}
+
+// Pixels darker than middle gray.
+int64_t DarkPixels(Pix* gray) {
+  NUMA* histogram = pixGetGrayHistogram(gray, 1);
+  int64_t dark = 0;
+  for (int level = 0; level < 128 && histogram != nullptr; ++level) {
+    l_float32 count = 0;
+    numaGetFValue(histogram, level, &count);
+    dark += static_cast<int64_t>(count);
+  }
+  numaDestroy(&histogram);
+  return dark;
+}
+
+}  // namespace
+
 PixPtr BinarizePage(Pix* pixels) {
   PixPtr flat;  // the page without colormap, alpha or 16 bits, when it had them
   Pix* page = pixels;
@@ -172,9 +199,17 @@ PixPtr BinarizePage(Pix* pixels) {
     page = flat.get();
   }
   if (page == nullptr) throw std::runtime_error("Out of memory for the page.");
-  if (pixGetDepth(page) == 1) return PixPtr(pixCopy(nullptr, page));
+  // Light print on a dark ground (a screen in dark mode, a negative) is
+  // turned into dark print on light: the ground is what most of a page is.
+  if (pixGetDepth(page) == 1) {
+    PixPtr binary(pixCopy(nullptr, page));
+    if (binary && 2 * BlackPixels(binary.get()) > PixelCount(binary.get()))
+      pixInvert(binary.get(), binary.get());
+    return binary;
+  }
   PixPtr gray(pixConvertTo8(page, 0));
   if (!gray) throw std::runtime_error("Cannot turn the page into gray levels.");
+  if (2 * DarkPixels(gray.get()) > PixelCount(gray.get())) pixInvert(gray.get(), gray.get());
   // Blurred strokes of photographs and screen captures are light gray
   // after background normalisation; at gamma 1 their middle turns white
   // and Tesseract reads the broken glyphs as nothing. Gamma 0.5 keeps them:

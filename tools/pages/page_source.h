@@ -58,7 +58,8 @@ SourcePage PageFromPix(pgorient_host::PixPtr pix, int format, const std::string&
                        const ReadLimits& limits);
 
 // The page in 1 bit: black pixels set. A page with alpha is laid over
-// white first; gray and colour pages go through Leptonica's adaptive
+// white first; a page mostly dark is inverted (light print on a dark
+// ground); gray and colour pages go through Leptonica's adaptive
 // thresholding (background normalisation first), which keeps light gray
 // strokes as ink.
 pgorient_host::PixPtr BinarizePage(Pix* pixels);

@@ -166,6 +166,34 @@ TEST(PageSourceTest, LightStrokesStayInkAndPaperGrainStaysPaper) {
   EXPECT_LE(BlackPixels(binary.get()), strokeInk + 300 * 200 / 100);
 }
 
+// A screen in dark mode or a negative scan is light print on a dark ground:
+// it is read as the same print dark on light, in 1 bit, gray and colour.
+// A page of ink just under half its area is left as it is.
+TEST(PageSourceTest, LightPrintOnADarkGroundIsReadAsDarkPrintOnLight) {
+  struct Case {
+    int depth;
+    int inkedRows;  // of 200, from the top: strokes of 3 pixels, 1 apart
+    bool dark;      // ground and print swapped
+  };
+  const Case cases[] = {{1, 40, false}, {1, 40, true},   {8, 40, false},  {8, 40, true},
+                        {32, 40, true}, {1, 128, false}, {8, 128, false}, {32, 128, false}};
+  for (const Case& c : cases) {
+    PixPtr page(pixCreate(300, 200, c.depth));
+    const l_uint32 ink = c.depth == 1 ? 1 : 0, paper = c.depth == 1 ? 0 : 0xffffffff;
+    for (l_int32 y = 0; y < 200; ++y)
+      for (l_int32 x = 0; x < 300; ++x) {
+        const bool stroke = y < c.inkedRows && x % 4 < 3;
+        pixSetPixel(page.get(), x, y, stroke != c.dark ? ink : paper);
+      }
+    const size_t black = BlackPixels(pgorient_tools::BinarizePage(page.get()).get());
+    const size_t strokes = static_cast<size_t>(c.inkedRows) * 225;
+    const std::string what =
+        std::to_string(c.depth) + (c.dark ? " dark " : " light ") + std::to_string(c.inkedRows);
+    EXPECT_GE(black, strokes * 9 / 10) << what;
+    EXPECT_LE(black, strokes * 11 / 10) << what;
+  }
+}
+
 // Whether a stored value is usable is the resolution rule's to say, so the
 // page carries it as stored, out of range or not.
 TEST(PageSourceTest, APageCarriesTheResolutionItStores) {
