@@ -51,6 +51,9 @@ struct OrientSettings {
   // it so far. One window, however often the library cut it, is one piece
   // of evidence.
   int backingCjk = 3;
+  // Windows a decision needs beyond its try's own, for a page whose
+  // readings are less to be trusted.
+  int extraWindows = 0;
   // With the language chosen per page: the one the file's previous page
   // settled on, read first (empty for none). Nothing is shared across files.
   std::string languageGuess;

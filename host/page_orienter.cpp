@@ -123,7 +123,7 @@ PageOutcome OrientPage(ModelSet& models, Pix* page, const OrientSettings& settin
   DecisionBacking backing(settings.backingCjk);
   const PageTry* running = nullptr;  // the try whose call is in progress
   recorder.set_goal([&](const std::vector<const RecordedSample*>& voters) {
-    return backing.Reaches(voters, running->windows);
+    return backing.Reaches(voters, running->windows + settings.extraWindows);
   });
   // How the lines of the samples accepted so far run, for the grid's kind.
   int vertical = 0, horizontal = 0;
@@ -175,7 +175,7 @@ PageOutcome OrientPage(ModelSet& models, Pix* page, const OrientSettings& settin
       break;
     }
     if (Decides(pageTry, result, settings.thresholdMode) &&
-        backing.Add(result.orientation, result.voters, pageTry.windows)) {
+        backing.Add(result.orientation, result.voters, pageTry.windows + settings.extraWindows)) {
       outcome.decided = true;
       outcome.decidedBy = pageTry.name;
       break;

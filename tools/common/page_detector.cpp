@@ -19,7 +19,7 @@ PreparedPage PreparePage(Pix* pixels, int storedXDpi, int storedYDpi,
                                 std::to_string(pgorient_host::kMostUsableDpi) + " dpi, not " +
                                 std::to_string(*forcedDpi) + ".");
   PreparedPage prepared;
-  prepared.binary = BinarizePage(pixels);
+  prepared.binary = BinarizePage(pixels, &prepared.lightOnDark);
   pgorient_host::PageResolution resolution;
   if (forcedDpi) {
     resolution.xDpi = resolution.yDpi = *forcedDpi;
@@ -45,6 +45,12 @@ PreparedPage PreparePage(Pix* pixels, int storedXDpi, int storedYDpi,
   }
   pixSetResolution(prepared.binary.get(), scale * resolution.xDpi, scale * resolution.yDpi);
   return prepared;
+}
+
+pgorient_host::OrientSettings SettingsForPage(pgorient_host::OrientSettings settings,
+                                              bool lightOnDark) {
+  if (lightOnDark) settings.extraWindows += kLightOnDarkExtraWindows;
+  return settings;
 }
 
 int32_t ThresholdModeNamed(const std::string& thresholdSet) {
@@ -77,7 +83,7 @@ DetectedPage PageDetector::Detect(Pix* pixels, int storedXDpi, int storedYDpi,
   const std::lock_guard<std::mutex> turn(turn_);
   DetectedPage detected;
   detected.page = PreparePage(pixels, storedXDpi, storedYDpi, forcedDpi);
-  pgorient_host::OrientSettings settings = settings_;
+  pgorient_host::OrientSettings settings = SettingsForPage(settings_, detected.page.lightOnDark);
   settings.observer = observer;
   settings.languageGuess = languageGuess;
   detected.outcome = pgorient_host::OrientPage(models_, detected.page.binary.get(), settings);

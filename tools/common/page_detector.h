@@ -21,9 +21,10 @@ struct PreparedPage {
   // or twice that for a coarse gray or colour page thresholded at twice
   // its size.
   pgorient_host::PixPtr binary;
-  int dpi = 0;            // the page's own
-  std::string dpiSource;  // file, estimated, assumed, or option for a forced one
-  int refusedDpi = 0;     // a stored resolution that counted as none, else 0
+  int dpi = 0;               // the page's own
+  std::string dpiSource;     // file, estimated, assumed, or option for a forced one
+  int refusedDpi = 0;        // a stored resolution that counted as none, else 0
+  bool lightOnDark = false;  // inverted before thresholding (BinarizePage)
 };
 
 // pixels (as decoded: any depth, with colormap or alpha) made 1-bit by
@@ -40,6 +41,15 @@ PreparedPage PreparePage(Pix* pixels, int storedXDpi, int storedYDpi, std::optio
 // pages read right enlarged, above it fewer (blurred photographs).
 constexpr int kLeastThresholdDpi = 125;
 constexpr int64_t kMostEnlargedPixels = 16'000'000;
+
+// The settings for a page, inverted or not before thresholding. A page
+// read inverted is mostly a screen in dark mode, its print small and
+// coarse: its decisions need kLightOnDarkExtraWindows more windows than
+// each try's own. On generated screenshots the window more took inverted
+// pages' wrong answers from 2 to 0 and cost 3 right ones of 832 files.
+pgorient_host::OrientSettings SettingsForPage(pgorient_host::OrientSettings settings,
+                                              bool lightOnDark);
+constexpr int kLightOnDarkExtraWindows = 1;
 
 // AutoOrient's threshold mode for the tool's name of a set: "first" or
 // "second". Throws std::invalid_argument.

@@ -91,7 +91,7 @@ class Evaluator {
       nlohmann::ordered_json answer;
       try {
         if (!page.error.empty()) throw std::runtime_error(page.error);
-        answer = method.peer ? RunPeer(page.pix.get()) : RunOurs(method, row, page.pix.get());
+        answer = method.peer ? RunPeer(page.pix.get()) : RunOurs(method, row, page);
         answer["dpi"] = page.dpi;
         answer["dpi_source"] = page.dpiSource;
       } catch (const std::exception& error) {
@@ -107,6 +107,7 @@ class Evaluator {
     pgorient_host::PixPtr pix;
     int dpi = 0;  // the page's own, which pix may be read at twice
     std::string dpiSource;
+    bool lightOnDark = false;
     std::string error;
   };
 
@@ -119,6 +120,7 @@ class Evaluator {
       PreparedPage prepared =
           PreparePage(first.pixels.get(), first.xDpi, first.yDpi,
                       options_.manifestDpi ? std::optional<int>(row.dpi) : std::nullopt);
+      page.lightOnDark = prepared.lightOnDark;
       page.pix = std::move(prepared.binary);
       page.dpi = prepared.dpi;
       page.dpiSource = options_.manifestDpi ? "manifest" : prepared.dpiSource;
@@ -146,15 +148,16 @@ class Evaluator {
     return *slot;
   }
 
-  nlohmann::ordered_json RunOurs(const Method& method, const ManifestRow& row, Pix* page) {
-    pgorient_host::OrientSettings settings;
+  nlohmann::ordered_json RunOurs(const Method& method, const ManifestRow& row,
+                                 const PixPtrOrError& page) {
+    pgorient_host::OrientSettings settings = SettingsForPage({}, page.lightOnDark);
     settings.thresholdMode = method.thresholdMode;
     settings.measureLibrary = true;
     if (!options_.tries.empty()) settings.tries = pgorient_host::SelectTries(options_.tries);
     if (options_.budget >= 0) settings.readingBudget = options_.budget;
     if (options_.zones == "auto") settings.zoneSource = pgorient_host::ZoneSource::kAuto;
     const pgorient_host::PageOutcome outcome =
-        pgorient_host::OrientPage(Models(method, row), page, settings);
+        pgorient_host::OrientPage(Models(method, row), page.pix.get(), settings);
     nlohmann::ordered_json answer = {{"decided", outcome.decided},
                                      {"orientation", outcome.orientation},
                                      {"ms", outcome.ms},

@@ -183,7 +183,7 @@ int64_t DarkPixels(Pix* gray) {
 
 }  // namespace
 
-PixPtr BinarizePage(Pix* pixels) {
+PixPtr BinarizePage(Pix* pixels, bool* lightOnDark) {
   PixPtr flat;  // the page without colormap, alpha or 16 bits, when it had them
   Pix* page = pixels;
   if (pixGetColormap(page) != nullptr) {
@@ -201,15 +201,18 @@ PixPtr BinarizePage(Pix* pixels) {
   if (page == nullptr) throw std::runtime_error("Out of memory for the page.");
   // Light print on a dark ground (a screen in dark mode, a negative) is
   // turned into dark print on light: the ground is what most of a page is.
+  bool dark = false;
+  if (lightOnDark == nullptr) lightOnDark = &dark;
   if (pixGetDepth(page) == 1) {
     PixPtr binary(pixCopy(nullptr, page));
-    if (binary && 2 * BlackPixels(binary.get()) > PixelCount(binary.get()))
-      pixInvert(binary.get(), binary.get());
+    *lightOnDark = binary && 2 * BlackPixels(binary.get()) > PixelCount(binary.get());
+    if (*lightOnDark) pixInvert(binary.get(), binary.get());
     return binary;
   }
   PixPtr gray(pixConvertTo8(page, 0));
   if (!gray) throw std::runtime_error("Cannot turn the page into gray levels.");
-  if (2 * DarkPixels(gray.get()) > PixelCount(gray.get())) pixInvert(gray.get(), gray.get());
+  *lightOnDark = 2 * DarkPixels(gray.get()) > PixelCount(gray.get());
+  if (*lightOnDark) pixInvert(gray.get(), gray.get());
   // Blurred strokes of photographs and screen captures are light gray
   // after background normalisation; at gamma 1 their middle turns white
   // and Tesseract reads the broken glyphs as nothing. Gamma 0.5 keeps them:

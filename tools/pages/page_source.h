@@ -61,8 +61,8 @@ SourcePage PageFromPix(pgorient_host::PixPtr pix, int format, const std::string&
 // white first; a page mostly dark is inverted (light print on a dark
 // ground); gray and colour pages go through Leptonica's adaptive
 // thresholding (background normalisation first), which keeps light gray
-// strokes as ink.
-pgorient_host::PixPtr BinarizePage(Pix* pixels);
+// strokes as ink. lightOnDark, when given, says whether it was inverted.
+pgorient_host::PixPtr BinarizePage(Pix* pixels, bool* lightOnDark = nullptr);
 
 }  // namespace pgorient_tools
 

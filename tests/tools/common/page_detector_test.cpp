@@ -65,6 +65,31 @@ TEST(PageDetectorTest, EveryDepthOfAPageGetsTheSameAnswer) {
   }
 }
 
+// Light print on a dark ground (a screen in dark mode, a negative) is read
+// inverted, the same 1-bit page as dark print on light, and its decision
+// rests on a window more: the same page takes more readings.
+TEST(PageDetectorTest, APageInDarkModeIsReadInvertedAndNeedsAWindowMore) {
+  PGORIENT_REQUIRE_TEST_DATA();
+  const PixPtr light = ReadSample();
+  ASSERT_TRUE(light);
+  PixPtr dark(pixInvert(nullptr, light.get()));
+  PixPtr darkGray(pixConvert1To8(nullptr, light.get(), 0, 255));
+  pixCopyResolution(darkGray.get(), light.get());
+  const DetectedPage plain = SharedDetector().Detect(light.get(), 300, 300, std::nullopt);
+  EXPECT_FALSE(plain.page.lightOnDark);
+  for (Pix* page : {dark.get(), darkGray.get()}) {
+    const DetectedPage inverted = SharedDetector().Detect(page, 300, 300, std::nullopt);
+    EXPECT_TRUE(inverted.page.lightOnDark) << pixGetDepth(page);
+    EXPECT_TRUE(inverted.outcome.decided) << pixGetDepth(page);
+    EXPECT_EQ(inverted.outcome.orientation, 1) << pixGetDepth(page);
+    if (pixGetDepth(page) != 1) continue;
+    int same = 0;
+    pixEqual(inverted.page.binary.get(), plain.page.binary.get(), &same);
+    EXPECT_TRUE(same);
+    EXPECT_GT(inverted.outcome.readings, plain.outcome.readings);
+  }
+}
+
 TEST(PageDetectorTest, TheResolutionComesFromTheOptionTheFileOrTheText) {
   const PixPtr text = ReadSample();
   PixPtr blank(pixCreate(600, 800, 8));

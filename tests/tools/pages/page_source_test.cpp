@@ -185,12 +185,14 @@ TEST(PageSourceTest, LightPrintOnADarkGroundIsReadAsDarkPrintOnLight) {
         const bool stroke = y < c.inkedRows && x % 4 < 3;
         pixSetPixel(page.get(), x, y, stroke != c.dark ? ink : paper);
       }
-    const size_t black = BlackPixels(pgorient_tools::BinarizePage(page.get()).get());
+    bool inverted = !c.dark;
+    const size_t black = BlackPixels(pgorient_tools::BinarizePage(page.get(), &inverted).get());
     const size_t strokes = static_cast<size_t>(c.inkedRows) * 225;
     const std::string what =
         std::to_string(c.depth) + (c.dark ? " dark " : " light ") + std::to_string(c.inkedRows);
     EXPECT_GE(black, strokes * 9 / 10) << what;
     EXPECT_LE(black, strokes * 11 / 10) << what;
+    EXPECT_EQ(inverted, c.dark) << what;
   }
 }
 
