@@ -123,7 +123,8 @@ class PdfFile : public PageFile {
     const std::optional<ReachableImageSet> images = ReachableImages(page);
     if (!images) return FailedPage(Damaged(subject), IFF_LPDF);
     const PageDrawing drawing = ScanPageDrawing(page);
-    if (images->brokenNumber || drawing.brokenNumber) return FailedPage(Damaged(subject), IFF_LPDF);
+    if (images->brokenNumber || drawing.brokenNumber || drawing.unparsed)
+      return FailedPage(Damaged(subject), IFF_LPDF);
     if (drawing.nestedBeyondScan)
       return FailedPage(
           subject + " draws a form or pattern inside itself, or forms and patterns more than " +

@@ -203,9 +203,10 @@ class DrawingScan : public QPDFObjectHandle::ParserCallbacks {
       scan.Patterns();
       QPDFObjectHandle::parseContentStream(stream, &scan);
     } catch (const std::exception&) {
-      // what qpdf cannot parse of it poppler mostly cannot either
+      inner.unparsed = true;
     }
     forms_.open.pop_back();
+    drawing_.unparsed = drawing_.unparsed || inner.unparsed;
     drawing_.placements.insert(drawing_.placements.end(), inner.placements.begin(),
                                inner.placements.end());
     drawing_.nestedBeyondScan = drawing_.nestedBeyondScan || inner.nestedBeyondScan;
@@ -279,8 +280,8 @@ class ImageWalk {
 
   // The inline images of a form's, pattern's or appearance's content, and
   // any number qpdf cannot read in it, scanned without resources so that
-  // the scan follows nothing (the walk reaches what it names itself). What
-  // qpdf cannot parse of it poppler mostly cannot either.
+  // the scan follows nothing (the walk reaches what it names itself).
+  // Content qpdf stops parsing may hold any size after that point.
   void Content(QPDFObjectHandle content) {
     PageDrawing drawing;
     FormWalk forms;
@@ -288,6 +289,7 @@ class ImageWalk {
     try {
       QPDFObjectHandle::parseContentStream(content, &scan);
     } catch (const std::exception&) {
+      drawing.brokenNumber = true;
     }
     images_.inlineSizes.insert(images_.inlineSizes.end(), drawing.inlineSizes.begin(),
                                drawing.inlineSizes.end());
@@ -325,6 +327,7 @@ PageDrawing ScanPageDrawing(QPDFPageObjectHelper& page) {
     page.parseContents(&scan);
   } catch (const std::exception&) {
     drawing.otherMarks = true;
+    drawing.unparsed = true;
   }
   return drawing;
 }

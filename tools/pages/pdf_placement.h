@@ -36,6 +36,10 @@ struct PageDrawing {
   // A word that starts as a number but is none to qpdf ("11+520000"):
   // poppler reads numbers out of it, a placement of any size.
   bool brokenNumber = false;
+  // Content of the page or of a form it draws that qpdf stopped parsing
+  // (an integer too large for it, which poppler reads as a real number):
+  // what the rest places cannot be checked.
+  bool unparsed = false;
 };
 
 // How far the scan follows the forms and tiling patterns a page draws.
@@ -44,8 +48,8 @@ constexpr int kDeepestForms = 32;
 
 // The page's content walked operator by operator, into the forms it draws
 // and the tiling patterns it could paint.
-// A page content stream qpdf cannot parse counts as other marks, so the
-// page is rendered.
+// A page content stream qpdf cannot parse counts as other marks, and as
+// unparsed.
 PageDrawing ScanPageDrawing(QPDFPageObjectHelper& page);
 
 // Every image the page could draw. Rendering decodes what the page draws,
@@ -59,7 +63,8 @@ struct ReachableImageSet {
   // declare (the page's own are in its PageDrawing): 0 by 0 where qpdf
   // cannot read one.
   std::vector<PdfImageSize> inlineSizes;
-  bool brokenNumber = false;  // in those contents, as in PageDrawing
+  // In those contents, as in PageDrawing, or content qpdf stopped parsing.
+  bool brokenNumber = false;
 };
 // None when an XObject the resources name is an object qpdf cannot read as
 // a stream: its size cannot be checked before poppler decodes it.

@@ -305,6 +305,18 @@ TEST(PdfPagesTest, ImagesPopplerWouldDecodeAreHeldToTheLimitOrRefused) {
                       " /Length 4 >> stream\nabcd\nendstream",
                   "<< /XObject << /Im0 3 0 R >> >>", "q 11+520000 0 0 7.68 0 0 cm /Im0 Do Q"),
        "damaged"},
+      // qpdf stops parsing at an integer it cannot hold; poppler reads it
+      // as a real number and places the image 10^22 points askew.
+      {"placement with an integer too large for qpdf",
+       OnePagePdf("<< /Type /XObject /Subtype /Image /Width 2 /Height 2 " + gray +
+                      " /Length 4 >> stream\nabcd\nendstream",
+                  "<< /XObject << /Im0 3 0 R >> >>",
+                  "q 11.52 77777777777777777777770 0 7.68 0 0 cm /Im0 Do Q"),
+       "damaged"},
+      {"form placing with an integer too large for qpdf",
+       form("[1 0 0 1 0 0]",
+            "q 11.52 77777777777777777777770 0 7.68 0 0 cm " + smallInline("1 0 0 1 0 0") + " Q"),
+       "damaged"},
       {"image placed far larger than the page",
        OnePagePdf("<< /Type /XObject /Subtype /Image /Width 2 /Height 2 " + gray +
                       " /Length 4 >> stream\nabcd\nendstream",
