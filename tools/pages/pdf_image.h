@@ -19,6 +19,12 @@ struct PdfImageSize {
 };
 PdfImageSize DecodedSize(QPDFObjectHandle image);
 
+// poppler builds tables of 2^bits entries for an image's samples: only the
+// depths a PDF allows (1, 2, 4, 8 and 16 bits a sample) are read.
+inline bool IsPdfImageDepth(long long bits) {
+  return bits == 1 || bits == 2 || bits == 4 || bits == 8 || bits == 16;
+}
+
 // 1 bit with black set for 1-bit images and masks, else 2 to 16 bits of
 // gray, 32-bit RGB or a colormap, of DecodedSize, which the caller holds to
 // its limit first; no more of the stream is decoded than that size takes.

@@ -51,9 +51,12 @@ std::string Damaged(const std::string& subject) {
   return subject + " cannot be read: the objects it is made of are damaged.";
 }
 
-// The size an image declares; 0 by 0 for one too damaged to say.
+// The size an image declares; 0 by 0 for one too damaged to say, or of a
+// depth no PDF image has.
 PdfImageSize DeclaredSize(QPDFObjectHandle image) {
   try {
+    QPDFObjectHandle bits = image.getDict().getKey("/BitsPerComponent");
+    if (!bits.isNull() && !(bits.isInteger() && IsPdfImageDepth(bits.getIntValue()))) return {};
     return DecodedSize(image);
   } catch (const std::exception&) {
     return {};

@@ -33,6 +33,13 @@ PdfImageSize InlineImageSize(std::vector<QPDFObjectHandle>& operands) {
     if (name == "/W" || name == "/Width") size.width = value.getIntValue();
     if (name == "/H" || name == "/Height") size.height = value.getIntValue();
   }
+  for (size_t i = 0; i + 1 < operands.size(); ++i) {
+    QPDFObjectHandle& key = operands[i];
+    QPDFObjectHandle& value = operands[i + 1];
+    if (key.isName() && (key.getName() == "/BPC" || key.getName() == "/BitsPerComponent") &&
+        !(value.isInteger() && IsPdfImageDepth(value.getIntValue())))
+      return {};
+  }
   return size;
 }
 

@@ -313,6 +313,16 @@ TEST(PdfPagesTest, ImagesPopplerWouldDecodeAreHeldToTheLimitOrRefused) {
                   "<< /XObject << /Im0 3 0 R >> >>",
                   "q 11.52 77777777777777777777770 0 7.68 0 0 cm /Im0 Do Q"),
        "damaged"},
+      // poppler would build tables of 2^28 entries for its samples.
+      {"image of 28 bits a sample",
+       OnePagePdf("<< /Type /XObject /Subtype /Image /Width 2 /Height 2 /ColorSpace /DeviceGray "
+                  "/BitsPerComponent 28 /Length 4 >> stream\nabcd\nendstream",
+                  "<< /XObject << /Im0 3 0 R >> >>", "q 24 0 0 16 4 4 cm /Im0 Do Q"),
+       "damaged"},
+      {"inline image of 28 bits a sample",
+       OnePagePdf("<< >>", "<< >>",
+                  "q 24 0 0 16 4 4 cm BI /W 2 /H 2 /CS /G /BPC 28 ID\nabcd\nEI Q"),
+       "damaged"},
       {"form placing with an integer too large for qpdf",
        form("[1 0 0 1 0 0]",
             "q 11.52 77777777777777777777770 0 7.68 0 0 cm " + smallInline("1 0 0 1 0 0") + " Q"),
