@@ -45,8 +45,8 @@ constexpr int64_t kMostEnlargedPixels = 16'000'000;
 // The settings for a page, inverted or not before thresholding. A page
 // read inverted is mostly a screen in dark mode, its print small and
 // coarse: its decisions need kLightOnDarkExtraWindows more windows than
-// each try's own. On generated screenshots the window more took inverted
-// pages' wrong answers from 2 to 0 and cost 3 right ones of 832 files.
+// each try's own. On 1144 generated screenshots the window more took
+// inverted pages' wrong answers from 2 to 0 and cost 3 right ones.
 pgorient_host::OrientSettings SettingsForPage(pgorient_host::OrientSettings settings,
                                               bool lightOnDark);
 constexpr int kLightOnDarkExtraWindows = 1;

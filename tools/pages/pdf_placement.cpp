@@ -22,23 +22,22 @@ bool IsBrokenNumber(const std::string& op) {
 }
 
 // The size an inline image declares in the dictionary between its BI and
-// ID, which a content parser hands over as the operands of ID.
+// ID, which a content parser hands over as the operands of ID; 0 by 0 for
+// one of a depth no PDF image has.
 PdfImageSize InlineImageSize(std::vector<QPDFObjectHandle>& operands) {
   PdfImageSize size;
   for (size_t i = 0; i + 1 < operands.size(); ++i) {
     QPDFObjectHandle& key = operands[i];
     QPDFObjectHandle& value = operands[i + 1];
-    if (!key.isName() || !value.isInteger()) continue;
+    if (!key.isName()) continue;
     const std::string name = key.getName();
+    const bool integer = value.isInteger();
+    if ((name == "/BPC" || name == "/BitsPerComponent") &&
+        !(integer && IsPdfImageDepth(value.getIntValue())))
+      return {};
+    if (!integer) continue;
     if (name == "/W" || name == "/Width") size.width = value.getIntValue();
     if (name == "/H" || name == "/Height") size.height = value.getIntValue();
-  }
-  for (size_t i = 0; i + 1 < operands.size(); ++i) {
-    QPDFObjectHandle& key = operands[i];
-    QPDFObjectHandle& value = operands[i + 1];
-    if (key.isName() && (key.getName() == "/BPC" || key.getName() == "/BitsPerComponent") &&
-        !(value.isInteger() && IsPdfImageDepth(value.getIntValue())))
-      return {};
   }
   return size;
 }
@@ -296,11 +295,11 @@ class ImageWalk {
     try {
       QPDFObjectHandle::parseContentStream(content, &scan);
     } catch (const std::exception&) {
-      drawing.brokenNumber = true;
+      drawing.unparsed = true;
     }
     images_.inlineSizes.insert(images_.inlineSizes.end(), drawing.inlineSizes.begin(),
                                drawing.inlineSizes.end());
-    images_.brokenNumber = images_.brokenNumber || drawing.brokenNumber;
+    images_.brokenNumber = images_.brokenNumber || drawing.brokenNumber || drawing.unparsed;
   }
 
   ReachableImageSet images() && { return std::move(images_); }
