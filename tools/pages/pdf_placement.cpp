@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <qpdf/Pl_Buffer.hh>
+#include <qpdf/Pl_Concatenate.hh>
 #include <set>
 #include <string>
 #include <utility>
@@ -40,6 +42,33 @@ PdfImageSize InlineImageSize(std::vector<QPDFObjectHandle>& operands) {
     if (name == "/H" || name == "/Height") size.height = value.getIntValue();
   }
   return size;
+}
+
+// Whether the content (a stream, or the array of a page's streams), of the
+// size qpdf parsed, holds nothing past offset end but white space and
+// comments.
+bool NothingPast(QPDFObjectHandle content, size_t end, size_t parsedSize) {
+  Pl_Buffer buffer("content");
+  Pl_Concatenate whole("content", &buffer);  // one buffer over all the streams
+  std::string description;
+  content.pipeContentStreams(&whole, "content", description);
+  whole.manualFinish();
+  const std::shared_ptr<Buffer> data = buffer.getBufferSharedPointer();
+  const unsigned char* bytes = data ? data->getBuffer() : nullptr;
+  const size_t size = data ? data->getSize() : 0;
+  if (size != parsedSize) return false;
+  bool comment = false;
+  for (size_t i = end; i < size; ++i) {
+    const unsigned char c = bytes[i];
+    if (c == '\r' || c == '\n') {
+      comment = false;
+    } else if (c == '%') {
+      comment = true;
+    } else if (!comment && c != ' ' && c != '\t' && c != '\f' && c != '\0') {
+      return false;
+    }
+  }
+  return true;
 }
 
 // The forms and tiling patterns one page draws: each time one is drawn its
@@ -81,6 +110,36 @@ class DrawingScan : public QPDFObjectHandle::ParserCallbacks {
     state_.matrix = matrix;
   }
 
+  // Walks a content, a stream or the array of a page's streams, after the
+  // patterns it can paint. Content qpdf cannot parse is unparsed, and so is
+  // content it stops parsing short of its end without a word (at a
+  // dictionary never closed): poppler reads on past that point.
+  void Walk(QPDFObjectHandle content) {
+    try {
+      Patterns();
+      QPDFObjectHandle::parseContentStream(content, this);
+      if (!NothingPast(content, parsedEnd_, size_)) drawing_.unparsed = true;
+    } catch (const std::exception&) {
+      drawing_.unparsed = true;
+    }
+  }
+
+  void handleObject(QPDFObjectHandle object, size_t offset, size_t length) override {
+    parsedEnd_ = std::max(parsedEnd_, offset + length);
+    // An object qpdf gives up on comes as a null over all it read of it
+    // (the word null is 4 bytes): poppler may read draws in there.
+    if (object.isNull() && length > 4) drawing_.unparsed = true;
+    if (!object.isOperator()) {
+      operands_.push_back(object);
+      return;
+    }
+    Operate(object.getOperatorValue());
+    operands_.clear();
+  }
+  void handleEOF() override {}
+  void contentSize(size_t size) override { size_ = size; }
+
+ private:
   // poppler paints a tiling pattern's cell where the pattern's matrix puts
   // it in the space of the content that paints it. Every tiling pattern
   // the content can name counts, used or not; one being walked already is
@@ -103,17 +162,6 @@ class DrawingScan : public QPDFObjectHandle::ParserCallbacks {
     }
   }
 
-  void handleObject(QPDFObjectHandle object) override {
-    if (!object.isOperator()) {
-      operands_.push_back(object);
-      return;
-    }
-    Operate(object.getOperatorValue());
-    operands_.clear();
-  }
-  void handleEOF() override {}
-
- private:
   struct State {
     QPDFMatrix matrix;
     int textMode = 0;
@@ -205,12 +253,7 @@ class DrawingScan : public QPDFObjectHandle::ParserCallbacks {
     PageDrawing inner;  // only where it places images counts for the page
     DrawingScan scan(dictionary.getKey("/Resources"), inner, forms_, matrix, this);
     forms_.open.push_back(id);
-    try {
-      scan.Patterns();
-      QPDFObjectHandle::parseContentStream(stream, &scan);
-    } catch (const std::exception&) {
-      inner.unparsed = true;
-    }
+    scan.Walk(stream);
     forms_.open.pop_back();
     drawing_.unparsed = drawing_.unparsed || inner.unparsed;
     drawing_.placements.insert(drawing_.placements.end(), inner.placements.begin(),
@@ -234,6 +277,8 @@ class DrawingScan : public QPDFObjectHandle::ParserCallbacks {
   PageDrawing& drawing_;
   FormWalk& forms_;
   QPDFMatrix start_;
+  size_t size_ = 0;       // of the content qpdf parsed
+  size_t parsedEnd_ = 0;  // where the last object qpdf handed over ends
   std::vector<QPDFObjectHandle> operands_;
   State state_;
   std::vector<State> saved_;
@@ -292,11 +337,7 @@ class ImageWalk {
     PageDrawing drawing;
     FormWalk forms;
     DrawingScan scan(QPDFObjectHandle::newNull(), drawing, forms);
-    try {
-      QPDFObjectHandle::parseContentStream(content, &scan);
-    } catch (const std::exception&) {
-      drawing.unparsed = true;
-    }
+    scan.Walk(content);
     images_.inlineSizes.insert(images_.inlineSizes.end(), drawing.inlineSizes.begin(),
                                drawing.inlineSizes.end());
     images_.brokenNumber = images_.brokenNumber || drawing.brokenNumber || drawing.unparsed;
@@ -328,13 +369,8 @@ PageDrawing ScanPageDrawing(QPDFPageObjectHelper& page) {
   PageDrawing drawing;
   FormWalk forms;
   DrawingScan scan(page.getAttribute("/Resources", false), drawing, forms);
-  try {
-    scan.Patterns();
-    page.parseContents(&scan);
-  } catch (const std::exception&) {
-    drawing.otherMarks = true;
-    drawing.unparsed = true;
-  }
+  scan.Walk(page.getObjectHandle().getKey("/Contents"));
+  if (drawing.unparsed) drawing.otherMarks = true;
   return drawing;
 }
 

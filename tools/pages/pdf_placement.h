@@ -37,8 +37,8 @@ struct PageDrawing {
   // poppler reads numbers out of it, a placement of any size.
   bool brokenNumber = false;
   // Content of the page or of a form it draws that qpdf stopped parsing
-  // (an integer too large for it, which poppler reads as a real number):
-  // what the rest places cannot be checked.
+  // (at an integer too large for it, which poppler reads as a real number,
+  // or at an object it gave up on): what the rest places cannot be checked.
   bool unparsed = false;
 };
 

@@ -313,6 +313,25 @@ TEST(PdfPagesTest, ImagesPopplerWouldDecodeAreHeldToTheLimitOrRefused) {
                   "<< /XObject << /Im0 3 0 R >> >>",
                   "q 11.52 77777777777777777777770 0 7.68 0 0 cm /Im0 Do Q"),
        "damaged"},
+      // qpdf gives up on a dictionary never closed, and on one with
+      // words it cannot read, without an error; poppler reads on past.
+      {"content qpdf stops reading at a dictionary never closed",
+       OnePagePdf("<< /Type /XObject /Subtype /Image /Width 2 /Height 2 " + gray +
+                      " /Length 4 >> stream\nabcd\nendstream",
+                  "<< /XObject << /Im0 3 0 R >> >>",
+                  "q 24 0 0 16 4 4 cm /Im0 Do Q <<\nq 24 0 0 16000000 0 0 cm /Im0 Do Q"),
+       "damaged"},
+      {"content with an object qpdf gives up on",
+       OnePagePdf("<< /Type /XObject /Subtype /Image /Width 2 /Height 2 " + gray +
+                      " /Length 4 >> stream\nabcd\nendstream",
+                  "<< /XObject << /Im0 3 0 R >> >>",
+                  "<< /A ) ) ) ) ) ) ) ) ) ) >> q 24 0 0 16 4 4 cm /Im0 Do Q"),
+       "damaged"},
+      {"content ending in white space and a comment",
+       OnePagePdf("<< /Type /XObject /Subtype /Image /Width 2 /Height 2 " + gray +
+                      " /Length 4 >> stream\nabcd\nendstream",
+                  "<< /XObject << /Im0 3 0 R >> >>", "q 24 0 0 16 4 4 cm /Im0 Do Q\n% done\n\n"),
+       nullptr},
       // poppler would build tables of 2^28 entries for its samples.
       {"image of 28 bits a sample",
        OnePagePdf("<< /Type /XObject /Subtype /Image /Width 2 /Height 2 /ColorSpace /DeviceGray "
