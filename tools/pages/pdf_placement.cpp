@@ -44,6 +44,21 @@ PdfImageSize InlineImageSize(std::vector<QPDFObjectHandle>& operands) {
   return size;
 }
 
+// Whether an operand holds a word qpdf took as an operator, or a key qpdf
+// made up for a value without one: damage that qpdf and poppler read
+// apart, one finding a dictionary where the other finds drawing.
+bool HoldsWords(QPDFObjectHandle operand) {
+  if (operand.isOperator()) return true;
+  if (operand.isArray()) {
+    for (QPDFObjectHandle item : operand.getArrayAsVector())
+      if (HoldsWords(item)) return true;
+  } else if (operand.isDictionary()) {
+    for (auto& [key, value] : operand.getDictAsMap())
+      if (key.rfind("/QPDFFake", 0) == 0 || HoldsWords(value)) return true;
+  }
+  return false;
+}
+
 // Whether the content (a stream, or the array of a page's streams), of the
 // size qpdf parsed, holds nothing past offset end but white space and
 // comments.
@@ -129,6 +144,7 @@ class DrawingScan : public QPDFObjectHandle::ParserCallbacks {
     // An object qpdf gives up on comes as a null over all it read of it
     // (the word null is 4 bytes): poppler may read draws in there.
     if (object.isNull() && length > 4) drawing_.unparsed = true;
+    if ((object.isArray() || object.isDictionary()) && HoldsWords(object)) drawing_.unparsed = true;
     if (!object.isOperator()) {
       operands_.push_back(object);
       return;
@@ -213,8 +229,8 @@ class DrawingScan : public QPDFObjectHandle::ParserCallbacks {
   }
 
   void Draw() {
-    if (operands_.size() != 1 || !operands_[0].isName()) return;
-    QPDFObjectHandle xobject = Resource("/XObject", operands_[0].getName());
+    if (operands_.empty() || !operands_.back().isName()) return;  // the last, as poppler takes it
+    QPDFObjectHandle xobject = Resource("/XObject", operands_.back().getName());
     if (!xobject.isStream()) return;
     QPDFObjectHandle dictionary = xobject.getDict();
     if (dictionary.getKey("/Subtype").isNameAndEquals("/Image")) {
@@ -229,8 +245,8 @@ class DrawingScan : public QPDFObjectHandle::ParserCallbacks {
   // Setting a graphics state with a soft mask draws the mask's form where
   // the current matrix puts it.
   void SoftMask() {
-    if (operands_.size() != 1 || !operands_[0].isName()) return;
-    QPDFObjectHandle group = SoftMaskGroup(Resource("/ExtGState", operands_[0].getName()));
+    if (operands_.empty() || !operands_.back().isName()) return;
+    QPDFObjectHandle group = SoftMaskGroup(Resource("/ExtGState", operands_.back().getName()));
     if (group.isStream()) Nested(group, state_.matrix);
   }
 

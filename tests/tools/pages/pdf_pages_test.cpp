@@ -327,6 +327,18 @@ TEST(PdfPagesTest, ImagesPopplerWouldDecodeAreHeldToTheLimitOrRefused) {
                   "<< /XObject << /Im0 3 0 R >> >>",
                   "<< /A ) ) ) ) ) ) ) ) ) ) >> q 24 0 0 16 4 4 cm /Im0 Do Q"),
        "damaged"},
+      {"content with drawing inside a dictionary",
+       OnePagePdf("<< /Type /XObject /Subtype /Image /Width 2 /Height 2 " + gray +
+                      " /Length 4 >> stream\nabcd\nendstream",
+                  "<< /XObject << /Im0 3 0 R >> >>",
+                  "q 24 0 0 16 4 4 cm /Im0 Do Q << /A << /B 6 0 R >> /C q 24 0 0 16 4 4 cm >>"),
+       "damaged"},
+      {"marked content with its properties",
+       OnePagePdf("<< /Type /XObject /Subtype /Image /Width 2 /Height 2 " + gray +
+                      " /Length 4 >> stream\nabcd\nendstream",
+                  "<< /XObject << /Im0 3 0 R >> >>",
+                  "/Span << /ActualText (a) /Lang [(ja)] >> BDC q 24 0 0 16 4 4 cm /Im0 Do Q EMC"),
+       nullptr},
       {"content ending in white space and a comment",
        OnePagePdf("<< /Type /XObject /Subtype /Image /Width 2 /Height 2 " + gray +
                       " /Length 4 >> stream\nabcd\nendstream",
@@ -357,6 +369,12 @@ TEST(PdfPagesTest, ImagesPopplerWouldDecodeAreHeldToTheLimitOrRefused) {
                       " /Length 4 >> stream\nabcd\nendstream",
                   "<< /XObject << /Im0 3 0 R >> >>",
                   "q /Size 70000 0 0 16000000 0 0 cm /Im0 Do Q 0 0 0 rg 1 1 2 2 re f"),
+       "more than the 100000"},
+      {"image drawn with a surplus operand",
+       OnePagePdf("<< /Type /XObject /Subtype /Image /Width 2 /Height 2 " + gray +
+                      " /Length 4 >> stream\nabcd\nendstream",
+                  "<< /XObject << /Im0 3 0 R >> >>",
+                  "q 24 0 0 16000000 0 0 cm 2/Im0 Do Q 0 0 0 rg 1 1 2 2 re f"),
        "more than the 100000"},
       {"small inline image", OnePagePdf("<< >>", "<< >>", smallInline("24 0 0 16 4 4")), nullptr},
       {"inline image placed far larger than the page",
