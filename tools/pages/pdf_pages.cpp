@@ -160,7 +160,7 @@ class PdfFile : public PageFile {
                                   PixelsAt(std::hypot(m.c, m.d), dpi), limits_, subject);
       }
       if (!refused.empty()) return FailedPage(std::move(refused), IFF_LPDF);
-      pix = Renderer().Render(static_cast<int>(index), dpi);
+      pix = Renderer().Render(static_cast<int>(index), dpi, limits_);
     }
     return PageFromPix(std::move(pix), IFF_LPDF, subject, limits_);
   }

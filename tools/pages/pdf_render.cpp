@@ -1,15 +1,20 @@
-// poppler's page renderer, its image copied into a Leptonica gray Pix.
+// poppler's Splash device in 8-bit gray, held to the pixel limit wherever it
+// draws an image, its bitmap copied into a Leptonica gray Pix.
 #include "pdf_render.h"
 
-#include <poppler-document.h>
-#include <poppler-global.h>
-#include <poppler-image.h>
-#include <poppler-page-renderer.h>
-#include <poppler-page.h>
+#include <Error.h>
+#include <GlobalParams.h>
+#include <PDFDoc.h>
+#include <Page.h>
+#include <SplashOutputDev.h>
+#include <Stream.h>
+#include <splash/SplashBitmap.h>
 
-#include <climits>
 #include <cmath>
 #include <cstring>
+#include <memory>
+#include <mutex>
+#include <vector>
 
 #include "page_source.h"
 
@@ -17,61 +22,165 @@ namespace pgorient_tools {
 namespace {
 
 // poppler reports damage on stderr; the tool says what matters itself.
-void Quiet(const std::string&, void*) {}
+void Quiet(ErrorCategory, Goffset, const char*) {}
+
+void StartPoppler() {
+  static std::once_flag started;
+  std::call_once(started, [] {
+    globalParams = std::make_unique<GlobalParams>();
+    setErrorCallback(Quiet);
+  });
+}
 
 InputError CannotRender(int index, const std::string& name) {
   return InputError("Page " + std::to_string(index) + " of " + name + " cannot be rendered.");
 }
 
-std::unique_ptr<poppler::page> OpenPage(poppler::document& document, int index,
-                                        const std::string& name) {
-  std::unique_ptr<poppler::page> page(document.create_page(index));
-  if (!page) throw CannotRender(index, name);
-  return page;
-}
-
-}  // namespace
-
-int64_t PixelsAt(double points, int dpi) {
-  const double across = std::fabs(points) * dpi / 72.0;
+// A device length in whole pixels, kept finite (NaN too).
+int64_t WholePixels(double across) {
+  across = std::fabs(across);
   return static_cast<int64_t>(std::ceil(across < 1e15 ? across : 1e15));
 }
 
+// Splash scales an image to its whole size on the device before it clips
+// it to the page (one placed far larger than the page takes gigabytes),
+// and reads every sample the image declares. An image over the limit in
+// either is not drawn, and the rendering stops there.
+class LimitedOutputDev final : public SplashOutputDev {
+ public:
+  LimitedOutputDev(SplashColorPtr paper, uint64_t maxPixels)
+      : SplashOutputDev(splashModeMono8, 4, false, paper), maxPixels_(maxPixels) {}
+
+  // The first size over the limit, in samples or on the device; 0 x 0 for
+  // none.
+  int64_t refusedWidth() const { return refusedWidth_; }
+  int64_t refusedHeight() const { return refusedHeight_; }
+  static bool Stop(void* device) { return static_cast<LimitedOutputDev*>(device)->refused_; }
+
+  void drawImageMask(GfxState* state, Object* ref, Stream* str, int width, int height, bool invert,
+                     bool interpolate, bool inlineImg) override {
+    if (Fits(state, width, height))
+      SplashOutputDev::drawImageMask(state, ref, str, width, height, invert, interpolate,
+                                     inlineImg);
+  }
+  // A mask set is unset after the pattern it masks; one not set is not.
+  void setSoftMaskFromImageMask(GfxState* state, Object* ref, Stream* str, int width, int height,
+                                bool invert, bool inlineImg, double* baseMatrix) override {
+    const bool fits = Fits(state, width, height);
+    masksSet_.push_back(fits);
+    if (fits)
+      SplashOutputDev::setSoftMaskFromImageMask(state, ref, str, width, height, invert, inlineImg,
+                                                baseMatrix);
+  }
+  void unsetSoftMaskFromImageMask(GfxState* state, double* baseMatrix) override {
+    const bool set = masksSet_.empty() || masksSet_.back();
+    if (!masksSet_.empty()) masksSet_.pop_back();
+    if (set) SplashOutputDev::unsetSoftMaskFromImageMask(state, baseMatrix);
+  }
+  void drawImage(GfxState* state, Object* ref, Stream* str, int width, int height,
+                 GfxImageColorMap* colorMap, bool interpolate, const int* maskColors,
+                 bool inlineImg) override {
+    if (Fits(state, width, height))
+      SplashOutputDev::drawImage(state, ref, str, width, height, colorMap, interpolate, maskColors,
+                                 inlineImg);
+  }
+  void drawMaskedImage(GfxState* state, Object* ref, Stream* str, int width, int height,
+                       GfxImageColorMap* colorMap, bool interpolate, Stream* maskStr, int maskWidth,
+                       int maskHeight, bool maskInvert, bool maskInterpolate) override {
+    if (Fits(state, width, height) && Fits(state, maskWidth, maskHeight))
+      SplashOutputDev::drawMaskedImage(state, ref, str, width, height, colorMap, interpolate,
+                                       maskStr, maskWidth, maskHeight, maskInvert, maskInterpolate);
+  }
+  void drawSoftMaskedImage(GfxState* state, Object* ref, Stream* str, int width, int height,
+                           GfxImageColorMap* colorMap, bool interpolate, Stream* maskStr,
+                           int maskWidth, int maskHeight, GfxImageColorMap* maskColorMap,
+                           bool maskInterpolate) override {
+    if (Fits(state, width, height) && Fits(state, maskWidth, maskHeight))
+      SplashOutputDev::drawSoftMaskedImage(state, ref, str, width, height, colorMap, interpolate,
+                                           maskStr, maskWidth, maskHeight, maskColorMap,
+                                           maskInterpolate);
+  }
+
+ private:
+  // An image of width x height samples, and its unit square as the current
+  // matrix puts it on the device, by its bounding box.
+  bool Fits(GfxState* state, int width, int height) {
+    if (refused_) return false;
+    const double* m = state->getCTM();
+    return Within(width, height) && Within(WholePixels(std::fabs(m[0]) + std::fabs(m[2])),
+                                           WholePixels(std::fabs(m[1]) + std::fabs(m[3])));
+  }
+  bool Within(int64_t width, int64_t height) {
+    if (width <= 0 || height <= 0 ||
+        static_cast<uint64_t>(width) <= maxPixels_ / static_cast<uint64_t>(height))
+      return true;
+    refused_ = true;
+    refusedWidth_ = width;
+    refusedHeight_ = height;
+    return false;
+  }
+
+  uint64_t maxPixels_;
+  bool refused_ = false;
+  int64_t refusedWidth_ = 0, refusedHeight_ = 0;
+  std::vector<bool> masksSet_;
+};
+
+}  // namespace
+
+int64_t PixelsAt(double points, int dpi) { return WholePixels(points * dpi / 72.0); }
+
 PdfRenderer::PdfRenderer(const std::vector<uint8_t>& bytes, const std::string& name) : name_(name) {
-  // poppler takes the length as an int.
-  if (bytes.size() > static_cast<size_t>(INT_MAX))
-    throw InputError("Cannot render the pages of " + name + ": the file is larger than 2 GB.");
-  poppler::set_debug_error_function(Quiet, nullptr);
-  document_.reset(poppler::document::load_from_raw_data(reinterpret_cast<const char*>(bytes.data()),
-                                                        static_cast<int>(bytes.size())));
-  if (!document_ || document_->is_locked())
-    throw InputError("Cannot render the pages of " + name + ".");
+  StartPoppler();
+  document_ =
+      std::make_unique<PDFDoc>(new MemStream(reinterpret_cast<const char*>(bytes.data()), 0,
+                                             static_cast<Goffset>(bytes.size()), Object(objNull)));
+  if (!document_->isOk()) throw InputError("Cannot render the pages of " + name + ".");
 }
 
 PdfRenderer::~PdfRenderer() = default;
 
-PdfRenderer::Size PdfRenderer::SizeAt(int index, int dpi) const {
-  const std::unique_ptr<poppler::page> page = OpenPage(*document_, index, name_);
-  const poppler::rectf box = page->page_rect(poppler::crop_box);
-  // poppler rounds the page's size in pixels; rounding up bounds it.
-  return {PixelsAt(box.width(), dpi), PixelsAt(box.height(), dpi)};
+Page* PdfRenderer::OpenPage(int index) const {
+  Page* page =
+      index >= 0 && index < document_->getNumPages() ? document_->getPage(index + 1) : nullptr;
+  if (page == nullptr) throw CannotRender(index, name_);
+  return page;
 }
 
-pgorient_host::PixPtr PdfRenderer::Render(int index, int dpi) const {
-  const std::unique_ptr<poppler::page> page = OpenPage(*document_, index, name_);
-  poppler::page_renderer renderer;
-  renderer.set_image_format(poppler::image::format_gray8);
-  const poppler::image image = renderer.render_page(page.get(), dpi, dpi);
+PdfRenderer::Size PdfRenderer::SizeAt(int index, int dpi) const {
+  const Page* page = OpenPage(index);
+  // poppler rounds the page's size in pixels; rounding up bounds it.
+  return {PixelsAt(page->getCropWidth(), dpi), PixelsAt(page->getCropHeight(), dpi)};
+}
+
+pgorient_host::PixPtr PdfRenderer::Render(int index, int dpi, const ReadLimits& limits) const {
+  OpenPage(index);
+  SplashColor paper = {0xFF, 0xFF, 0xFF};
+  LimitedOutputDev device(paper, limits.maxPixels);
+  // Neither text nor lines smoothed: the page is thresholded after.
+  device.setFontAntialias(false);
+  device.setFreeTypeHinting(false, false);
+  device.setVectorAntialias(false);
+  device.startDoc(document_.get());
+  document_->displayPage(&device, index + 1, dpi, dpi, 0, false, true, false,
+                         &LimitedOutputDev::Stop, &device);
+  if (device.refusedWidth() > 0) {
+    throw InputError(
+        CheckPixelCount(device.refusedWidth(), device.refusedHeight(), limits,
+                        "An image drawn on page " + std::to_string(index) + " of " + name_));
+  }
+  SplashBitmap* bitmap = device.getBitmap();
   pgorient_host::PixPtr pix;
-  if (image.is_valid() && image.format() == poppler::image::format_gray8)
-    pix.reset(pixCreate(image.width(), image.height(), 8));
+  if (bitmap != nullptr && bitmap->getMode() == splashModeMono8 && bitmap->getWidth() > 0 &&
+      bitmap->getHeight() > 0)
+    pix.reset(pixCreate(bitmap->getWidth(), bitmap->getHeight(), 8));
   if (!pix) throw CannotRender(index, name_);
   l_uint32* lines = pixGetData(pix.get());
   const size_t wpl = static_cast<size_t>(pixGetWpl(pix.get()));
-  for (int y = 0; y < image.height(); ++y)
+  for (int y = 0; y < bitmap->getHeight(); ++y)
     std::memcpy(lines + static_cast<size_t>(y) * wpl,
-                image.const_data() + static_cast<ptrdiff_t>(y) * image.bytes_per_row(),
-                static_cast<size_t>(image.width()));
+                bitmap->getDataPtr() + static_cast<ptrdiff_t>(y) * bitmap->getRowSize(),
+                static_cast<size_t>(bitmap->getWidth()));
   pixEndianByteSwap(pix.get());
   pixSetResolution(pix.get(), dpi, dpi);
   return pix;

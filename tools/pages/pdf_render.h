@@ -1,6 +1,6 @@
 // Drawing a PDF page as a viewer shows it (its /Rotate applied, within its
 // crop box) with poppler, in 8-bit gray: the pages that are not one image
-// the tool decodes itself.
+// the tool decodes itself. No image is drawn larger than the pixel limit.
 #ifndef PGORIENT_TOOLS_PDF_RENDER_H
 #define PGORIENT_TOOLS_PDF_RENDER_H
 
@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "leptonica_handles.h"
+#include "page_checks.h"
 
-namespace poppler {
-class document;
-}
+class PDFDoc;
+class Page;
 
 namespace pgorient_tools {
 
@@ -39,12 +39,15 @@ class PdfRenderer {
   };
   Size SizeAt(int index, int dpi) const;
 
-  // Page index at dpi; the Pix carries that resolution. Throws InputError.
-  pgorient_host::PixPtr Render(int index, int dpi) const;
+  // Page index at dpi; the Pix carries that resolution. Throws InputError,
+  // also for a page that draws an image over the limit at its size there.
+  pgorient_host::PixPtr Render(int index, int dpi, const ReadLimits& limits) const;
 
  private:
+  Page* OpenPage(int index) const;  // throws InputError
+
   std::string name_;
-  std::unique_ptr<poppler::document> document_;
+  std::unique_ptr<PDFDoc> document_;
 };
 
 }  // namespace pgorient_tools

@@ -59,7 +59,7 @@ PixPtr RenderedInk(const std::string& path, int page) {
   constexpr int kScale = 10;
   const std::vector<uint8_t> bytes = FileBytes(path);
   const pgorient_tools::PdfRenderer renderer(bytes, path);
-  PixPtr gray = renderer.Render(page, 72 * kScale);
+  PixPtr gray = renderer.Render(page, 72 * kScale, pgorient_tools::ReadLimits());
   PixPtr bits(pixThresholdToBinary(gray.get(), 128));
   Box* found = nullptr;
   pixClipBoxToForeground(bits.get(), nullptr, nullptr, &found);
@@ -424,6 +424,40 @@ TEST(PdfPagesTest, ImagesPopplerWouldDecodeAreHeldToTheLimitOrRefused) {
     EXPECT_FALSE(page.pixels) << c.what;
     EXPECT_NE(page.error.find(c.says), std::string::npos) << c.what << ": " << page.error;
   }
+}
+
+// poppler scales an image to its whole placed size before it clips it to
+// the page, and reads all the samples it declares. Whatever the content scan
+// made of a page, the renderer draws no image over the limit in either: it
+// stops with one sentence instead.
+TEST(PdfRenderTest, DrawsNoImageOverTheLimit) {
+  const auto page = [](const std::string& placement) {
+    return OnePagePdf(
+        "<< /Type /XObject /Subtype /Image /Width 2 /Height 2 /ColorSpace /DeviceGray "
+        "/BitsPerComponent 8 /Length 4 >> stream\nabcd\nendstream",
+        "<< /XObject << /Im0 3 0 R >> >>", "q " + placement + " cm /Im0 Do Q");
+  };
+  pgorient_tools::ReadLimits limits;
+  limits.maxPixels = 100000;
+  const TestPdf small(page("24 0 0 16 4 4")), tall(page("24 0 0 16000000 0 0"));
+  const std::vector<uint8_t> smallBytes = FileBytes(small.path()),
+                             tallBytes = FileBytes(tall.path());
+  EXPECT_TRUE(pgorient_tools::PdfRenderer(smallBytes, small.path()).Render(0, 72, limits));
+  try {
+    pgorient_tools::PdfRenderer(tallBytes, tall.path()).Render(0, 72, limits);
+    ADD_FAILURE() << "rendered";
+  } catch (const pgorient_tools::InputError& error) {
+    EXPECT_EQ(std::string(error.what()),
+              "An image drawn on page 0 of " + tall.path() +
+                  " is 24 x 16000000 pixels, more than the 100000 pgorient reads (--max-pixels "
+                  "raises the limit).");
+  }
+  // poppler reads every sample an image declares, however small it is drawn.
+  const TestPdf many(OnePagePdf(
+      "<< >>", "<< >>", "q 24 0 0 16 4 4 cm BI /W 100000 /H 100000 /CS /G /BPC 8 ID\nab\nEI Q"));
+  const std::vector<uint8_t> manyBytes = FileBytes(many.path());
+  EXPECT_THROW(pgorient_tools::PdfRenderer(manyBytes, many.path()).Render(0, 72, limits),
+               pgorient_tools::InputError);
 }
 
 TEST(PdfPagesTest, AFileThatCannotBeReadIsOneClearError) {
