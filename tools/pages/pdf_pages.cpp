@@ -13,6 +13,8 @@
 #include <qpdf/QPDFExc.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFWriter.hh>
+#include <set>
+#include <vector>
 
 #include "pdf_image.h"
 #include "pdf_placement.h"
@@ -78,15 +80,38 @@ int RenderDpi(const PageDrawing& drawing) {
   return static_cast<int>(std::lround(std::clamp(finest, 100.0, 1200.0)));
 }
 
+// Whether every kid in the page tree is a reference or a dictionary. qpdf
+// makes a page of anything a kid is, down to a lone "/" (an empty name), at
+// some 2 KB of memory each: 1100 times the bytes of a file of such kids.
+bool KidsCanBePages(QPDFObjectHandle root) {
+  std::vector<QPDFObjectHandle> open = {root};
+  std::set<QPDFObjGen> seen;
+  while (!open.empty()) {
+    QPDFObjectHandle node = open.back();
+    open.pop_back();
+    if (!node.isDictionary() || (node.isIndirect() && !seen.insert(node.getObjGen()).second))
+      continue;
+    QPDFObjectHandle kids = node.getKey("/Kids");
+    if (!kids.isArray()) continue;
+    for (QPDFObjectHandle kid : kids.getArrayAsVector()) {
+      if (!kid.isIndirect() && !kid.isDictionary()) return false;
+      open.push_back(kid);
+    }
+  }
+  return true;
+}
+
 class PdfFile : public PageFile {
  public:
   PdfFile(std::vector<uint8_t> bytes, const std::string& name, const ReadLimits& limits)
       : bytes_(std::move(bytes)), name_(name), limits_(limits) {
     pdf_.setSuppressWarnings(true);  // qpdf repairs what it can; the tool speaks for itself
+    bool treeSound = true;
     try {
       pdf_.processMemoryFile(name_.c_str(), reinterpret_cast<const char*>(bytes_.data()),
                              bytes_.size());
-      pages_ = QPDFPageDocumentHelper(pdf_).getAllPages();
+      treeSound = KidsCanBePages(pdf_.getRoot().getKey("/Pages"));
+      if (treeSound) pages_ = QPDFPageDocumentHelper(pdf_).getAllPages();
     } catch (const QPDFExc& error) {
       if (error.getErrorCode() == qpdf_e_password)
         throw InputError(name_ + " is protected by a password, which pgorient does not take.");
@@ -96,6 +121,9 @@ class PdfFile : public PageFile {
       // qpdf throws the standard exceptions too, a number out of range for one.
       throw InputError("Cannot read the PDF file " + name_ + " (" + error.what() + ").");
     }
+    if (!treeSound)
+      throw InputError("Cannot read the PDF file " + name_ +
+                       " (its page tree lists entries that are no pages).");
     if (pages_.empty()) throw InputError(name_ + " has no pages.");
   }
 

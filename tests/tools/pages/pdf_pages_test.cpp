@@ -468,10 +468,17 @@ TEST(PdfPagesTest, AFileThatCannotBeReadIsOneClearError) {
   const TestPdf noPages(none, {});
   const TestPdf damaged("%PDF-1.7\nnot a PDF at all\n");
 
+  // qpdf would make a page of each "/" (2 KB each).
+  const TestPdf names(
+      "%PDF-1.4\n1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj\n"
+      "2 0 obj << /Type /Pages /Kids [/ / / / / /] /Count 6 /MediaBox [0 0 48 32] >> endobj\n"
+      "trailer << /Root 1 0 R >>\n%%EOF\n");
+
   const struct {
     std::string path;
     const char* says;
   } cases[] = {
+      {names.path(), "its page tree lists entries that are no pages"},
       {lockedFile.path(), "is protected by a password"},
       {noPages.path(), "has no pages"},
       {damaged.path(), "Cannot read the PDF file"},
