@@ -386,7 +386,6 @@ PageDrawing ScanPageDrawing(QPDFPageObjectHelper& page) {
   FormWalk forms;
   DrawingScan scan(page.getAttribute("/Resources", false), drawing, forms);
   scan.Walk(page.getObjectHandle().getKey("/Contents"));
-  if (drawing.unparsed) drawing.otherMarks = true;
   return drawing;
 }
 

@@ -48,8 +48,7 @@ constexpr int kDeepestForms = 32;
 
 // The page's content walked operator by operator, into the forms it draws
 // and the tiling patterns it could paint.
-// A page content stream qpdf cannot parse counts as other marks, and as
-// unparsed.
+// A page content stream qpdf cannot parse counts as unparsed.
 PageDrawing ScanPageDrawing(QPDFPageObjectHelper& page);
 
 // Every image the page could draw. Rendering decodes what the page draws,

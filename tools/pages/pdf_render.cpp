@@ -14,6 +14,8 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "page_source.h"
@@ -48,14 +50,18 @@ int64_t WholePixels(double across) {
 // either is not drawn, and the rendering stops there.
 class LimitedOutputDev final : public SplashOutputDev {
  public:
-  LimitedOutputDev(SplashColorPtr paper, uint64_t maxPixels)
-      : SplashOutputDev(splashModeMono8, 4, false, paper), maxPixels_(maxPixels) {}
+  // subject names the page in what a refusal says.
+  LimitedOutputDev(SplashColorPtr paper, const ReadLimits& limits, std::string subject)
+      : SplashOutputDev(splashModeMono8, 4, false, paper),
+        limits_(limits),
+        subject_(std::move(subject)) {}
 
-  // The first size over the limit, in samples or on the device; 0 x 0 for
-  // none.
-  int64_t refusedWidth() const { return refusedWidth_; }
-  int64_t refusedHeight() const { return refusedHeight_; }
-  static bool Stop(void* device) { return static_cast<LimitedOutputDev*>(device)->refused_; }
+  // What the first image over the limit, in samples or on the device, says;
+  // empty for none.
+  const std::string& refusal() const { return refusal_; }
+  static bool Stop(void* device) {
+    return !static_cast<LimitedOutputDev*>(device)->refusal_.empty();
+  }
 
   void drawImageMask(GfxState* state, Object* ref, Stream* str, int width, int height, bool invert,
                      bool interpolate, bool inlineImg) override {
@@ -105,24 +111,20 @@ class LimitedOutputDev final : public SplashOutputDev {
   // An image of width x height samples, and its unit square as the current
   // matrix puts it on the device, by its bounding box.
   bool Fits(GfxState* state, int width, int height) {
-    if (refused_) return false;
+    if (!refusal_.empty()) return false;
     const double* m = state->getCTM();
     return Within(width, height) && Within(WholePixels(std::fabs(m[0]) + std::fabs(m[2])),
                                            WholePixels(std::fabs(m[1]) + std::fabs(m[3])));
   }
   bool Within(int64_t width, int64_t height) {
-    if (width <= 0 || height <= 0 ||
-        static_cast<uint64_t>(width) <= maxPixels_ / static_cast<uint64_t>(height))
-      return true;
-    refused_ = true;
-    refusedWidth_ = width;
-    refusedHeight_ = height;
-    return false;
+    if (width <= 0 || height <= 0) return true;  // nothing to draw
+    refusal_ = CheckPixelCount(width, height, limits_, subject_);
+    return refusal_.empty();
   }
 
-  uint64_t maxPixels_;
-  bool refused_ = false;
-  int64_t refusedWidth_ = 0, refusedHeight_ = 0;
+  ReadLimits limits_;
+  std::string subject_;
+  std::string refusal_;
   std::vector<bool> masksSet_;
 };
 
@@ -156,7 +158,8 @@ PdfRenderer::Size PdfRenderer::SizeAt(int index, int dpi) const {
 pgorient_host::PixPtr PdfRenderer::Render(int index, int dpi, const ReadLimits& limits) const {
   OpenPage(index);
   SplashColor paper = {0xFF, 0xFF, 0xFF};
-  LimitedOutputDev device(paper, limits.maxPixels);
+  LimitedOutputDev device(paper, limits,
+                          "An image drawn on page " + std::to_string(index) + " of " + name_);
   // Neither text nor lines smoothed: the page is thresholded after.
   device.setFontAntialias(false);
   device.setFreeTypeHinting(false, false);
@@ -164,11 +167,7 @@ pgorient_host::PixPtr PdfRenderer::Render(int index, int dpi, const ReadLimits& 
   device.startDoc(document_.get());
   document_->displayPage(&device, index + 1, dpi, dpi, 0, false, true, false,
                          &LimitedOutputDev::Stop, &device);
-  if (device.refusedWidth() > 0) {
-    throw InputError(
-        CheckPixelCount(device.refusedWidth(), device.refusedHeight(), limits,
-                        "An image drawn on page " + std::to_string(index) + " of " + name_));
-  }
+  if (!device.refusal().empty()) throw InputError(device.refusal());
   SplashBitmap* bitmap = device.getBitmap();
   pgorient_host::PixPtr pix;
   if (bitmap != nullptr && bitmap->getMode() == splashModeMono8 && bitmap->getWidth() > 0 &&

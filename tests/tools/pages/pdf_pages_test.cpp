@@ -265,6 +265,8 @@ std::string OnePagePdf(const std::string& object3, const std::string& resources,
 // size is held to the limit too, wherever the image is drawn from.
 TEST(PdfPagesTest, ImagesPopplerWouldDecodeAreHeldToTheLimitOrRefused) {
   const std::string gray = "/ColorSpace /DeviceGray /BitsPerComponent 8";
+  const std::string smallImage = "<< /Type /XObject /Subtype /Image /Width 2 /Height 2 " + gray +
+                                 " /Length 4 >> stream\nabcd\nendstream";
   const std::string inlineImage =
       "q 24 0 0 16 4 4 cm BI /W 1000 /H 1000 /CS /G /BPC 8 ID\nab\nEI Q";
   const auto smallInline = [](const std::string& placement) {
@@ -301,48 +303,36 @@ TEST(PdfPagesTest, ImagesPopplerWouldDecodeAreHeldToTheLimitOrRefused) {
                   "<< /XObject << /Fm0 3 0 R >> >>", "/Fm0 Do"),
        "is 1000 x 1000 pixels, more than the 100000"},
       {"placement qpdf cannot read",
-       OnePagePdf("<< /Type /XObject /Subtype /Image /Width 2 /Height 2 " + gray +
-                      " /Length 4 >> stream\nabcd\nendstream",
-                  "<< /XObject << /Im0 3 0 R >> >>", "q 11+520000 0 0 7.68 0 0 cm /Im0 Do Q"),
+       OnePagePdf(smallImage, "<< /XObject << /Im0 3 0 R >> >>",
+                  "q 11+520000 0 0 7.68 0 0 cm /Im0 Do Q"),
        "damaged"},
       // qpdf stops parsing at an integer it cannot hold; poppler reads it
       // as a real number and places the image 10^22 points askew.
       {"placement with an integer too large for qpdf",
-       OnePagePdf("<< /Type /XObject /Subtype /Image /Width 2 /Height 2 " + gray +
-                      " /Length 4 >> stream\nabcd\nendstream",
-                  "<< /XObject << /Im0 3 0 R >> >>",
+       OnePagePdf(smallImage, "<< /XObject << /Im0 3 0 R >> >>",
                   "q 11.52 77777777777777777777770 0 7.68 0 0 cm /Im0 Do Q"),
        "damaged"},
       // qpdf gives up on a dictionary never closed, and on one with
       // words it cannot read, without an error; poppler reads on past.
       {"content qpdf stops reading at a dictionary never closed",
-       OnePagePdf("<< /Type /XObject /Subtype /Image /Width 2 /Height 2 " + gray +
-                      " /Length 4 >> stream\nabcd\nendstream",
-                  "<< /XObject << /Im0 3 0 R >> >>",
+       OnePagePdf(smallImage, "<< /XObject << /Im0 3 0 R >> >>",
                   "q 24 0 0 16 4 4 cm /Im0 Do Q <<\nq 24 0 0 16000000 0 0 cm /Im0 Do Q"),
        "damaged"},
       {"content with an object qpdf gives up on",
-       OnePagePdf("<< /Type /XObject /Subtype /Image /Width 2 /Height 2 " + gray +
-                      " /Length 4 >> stream\nabcd\nendstream",
-                  "<< /XObject << /Im0 3 0 R >> >>",
+       OnePagePdf(smallImage, "<< /XObject << /Im0 3 0 R >> >>",
                   "<< /A ) ) ) ) ) ) ) ) ) ) >> q 24 0 0 16 4 4 cm /Im0 Do Q"),
        "damaged"},
       {"content with drawing inside a dictionary",
-       OnePagePdf("<< /Type /XObject /Subtype /Image /Width 2 /Height 2 " + gray +
-                      " /Length 4 >> stream\nabcd\nendstream",
-                  "<< /XObject << /Im0 3 0 R >> >>",
+       OnePagePdf(smallImage, "<< /XObject << /Im0 3 0 R >> >>",
                   "q 24 0 0 16 4 4 cm /Im0 Do Q << /A << /B 6 0 R >> /C q 24 0 0 16 4 4 cm >>"),
        "damaged"},
       {"marked content with its properties",
-       OnePagePdf("<< /Type /XObject /Subtype /Image /Width 2 /Height 2 " + gray +
-                      " /Length 4 >> stream\nabcd\nendstream",
-                  "<< /XObject << /Im0 3 0 R >> >>",
+       OnePagePdf(smallImage, "<< /XObject << /Im0 3 0 R >> >>",
                   "/Span << /ActualText (a) /Lang [(ja)] >> BDC q 24 0 0 16 4 4 cm /Im0 Do Q EMC"),
        nullptr},
       {"content ending in white space and a comment",
-       OnePagePdf("<< /Type /XObject /Subtype /Image /Width 2 /Height 2 " + gray +
-                      " /Length 4 >> stream\nabcd\nendstream",
-                  "<< /XObject << /Im0 3 0 R >> >>", "q 24 0 0 16 4 4 cm /Im0 Do Q\n% done\n\n"),
+       OnePagePdf(smallImage, "<< /XObject << /Im0 3 0 R >> >>",
+                  "q 24 0 0 16 4 4 cm /Im0 Do Q\n% done\n\n"),
        nullptr},
       // poppler would build tables of 2^28 entries for its samples.
       {"image of 28 bits a sample",
@@ -359,21 +349,15 @@ TEST(PdfPagesTest, ImagesPopplerWouldDecodeAreHeldToTheLimitOrRefused) {
             "q 11.52 77777777777777777777770 0 7.68 0 0 cm " + smallInline("1 0 0 1 0 0") + " Q"),
        "damaged"},
       {"image placed far larger than the page",
-       OnePagePdf("<< /Type /XObject /Subtype /Image /Width 2 /Height 2 " + gray +
-                      " /Length 4 >> stream\nabcd\nendstream",
-                  "<< /XObject << /Im0 3 0 R >> >>",
+       OnePagePdf(smallImage, "<< /XObject << /Im0 3 0 R >> >>",
                   "q 24 0 0 16000000 0 0 cm /Im0 Do Q 0 0 0 rg 1 1 2 2 re f"),
        "more than the 100000"},
       {"image placed by the last six operands",
-       OnePagePdf("<< /Type /XObject /Subtype /Image /Width 2 /Height 2 " + gray +
-                      " /Length 4 >> stream\nabcd\nendstream",
-                  "<< /XObject << /Im0 3 0 R >> >>",
+       OnePagePdf(smallImage, "<< /XObject << /Im0 3 0 R >> >>",
                   "q /Size 70000 0 0 16000000 0 0 cm /Im0 Do Q 0 0 0 rg 1 1 2 2 re f"),
        "more than the 100000"},
       {"image drawn with a surplus operand",
-       OnePagePdf("<< /Type /XObject /Subtype /Image /Width 2 /Height 2 " + gray +
-                      " /Length 4 >> stream\nabcd\nendstream",
-                  "<< /XObject << /Im0 3 0 R >> >>",
+       OnePagePdf(smallImage, "<< /XObject << /Im0 3 0 R >> >>",
                   "q 24 0 0 16000000 0 0 cm 2/Im0 Do Q 0 0 0 rg 1 1 2 2 re f"),
        "more than the 100000"},
       {"small inline image", OnePagePdf("<< >>", "<< >>", smallInline("24 0 0 16 4 4")), nullptr},
