@@ -80,25 +80,36 @@ int RenderDpi(const PageDrawing& drawing) {
   return static_cast<int>(std::lround(std::clamp(finest, 100.0, 1200.0)));
 }
 
-// Whether every kid in the page tree is a reference or a dictionary. qpdf
-// makes a page of anything a kid is, down to a lone "/" (an empty name), at
-// some 2 KB of memory each: 1100 times the bytes of a file of such kids.
-bool KidsCanBePages(QPDFObjectHandle root) {
+// What the page tree lists, before qpdf makes pages of it. qpdf makes a
+// page of anything a kid is, down to a lone "/" (an empty name), and a new
+// copy of a page listed again, at some 2 KB of memory each: 1100 times the
+// bytes of a file of such kids. A damaged file may miss a page or list one
+// twice; a file that mostly does is made to take memory.
+enum class PageTreeFault { kNone, kNotPages, kMostlyMissing };
+
+PageTreeFault FaultOfPageTree(QPDFObjectHandle root) {
   std::vector<QPDFObjectHandle> open = {root};
   std::set<QPDFObjGen> seen;
+  if (root.isIndirect()) seen.insert(root.getObjGen());
+  // Missing: kids that name no object or no dictionary, or one listed before.
+  size_t pages = 0, missing = 0;
   while (!open.empty()) {
     QPDFObjectHandle node = open.back();
     open.pop_back();
-    if (!node.isDictionary() || (node.isIndirect() && !seen.insert(node.getObjGen()).second))
-      continue;
     QPDFObjectHandle kids = node.getKey("/Kids");
-    if (!kids.isArray()) continue;
+    if (!kids.isArray()) {
+      ++pages;
+      continue;
+    }
     for (QPDFObjectHandle kid : kids.getArrayAsVector()) {
-      if (!kid.isIndirect() && !kid.isDictionary()) return false;
-      open.push_back(kid);
+      if (!kid.isIndirect() && !kid.isDictionary()) return PageTreeFault::kNotPages;
+      if ((kid.isIndirect() && !seen.insert(kid.getObjGen()).second) || !kid.isDictionary())
+        ++missing;
+      else
+        open.push_back(kid);
     }
   }
-  return true;
+  return missing > pages ? PageTreeFault::kMostlyMissing : PageTreeFault::kNone;
 }
 
 class PdfFile : public PageFile {
@@ -106,12 +117,12 @@ class PdfFile : public PageFile {
   PdfFile(std::vector<uint8_t> bytes, const std::string& name, const ReadLimits& limits)
       : bytes_(std::move(bytes)), name_(name), limits_(limits) {
     pdf_.setSuppressWarnings(true);  // qpdf repairs what it can; the tool speaks for itself
-    bool treeSound = true;
+    PageTreeFault treeFault = PageTreeFault::kNone;
     try {
       pdf_.processMemoryFile(name_.c_str(), reinterpret_cast<const char*>(bytes_.data()),
                              bytes_.size());
-      treeSound = KidsCanBePages(pdf_.getRoot().getKey("/Pages"));
-      if (treeSound) pages_ = QPDFPageDocumentHelper(pdf_).getAllPages();
+      treeFault = FaultOfPageTree(pdf_.getRoot().getKey("/Pages"));
+      if (treeFault == PageTreeFault::kNone) pages_ = QPDFPageDocumentHelper(pdf_).getAllPages();
     } catch (const QPDFExc& error) {
       if (error.getErrorCode() == qpdf_e_password)
         throw InputError(name_ + " is protected by a password, which pgorient does not take.");
@@ -121,9 +132,12 @@ class PdfFile : public PageFile {
       // qpdf throws the standard exceptions too, a number out of range for one.
       throw InputError("Cannot read the PDF file " + name_ + " (" + error.what() + ").");
     }
-    if (!treeSound)
+    if (treeFault == PageTreeFault::kNotPages)
       throw InputError("Cannot read the PDF file " + name_ +
                        " (its page tree lists entries that are no pages).");
+    if (treeFault == PageTreeFault::kMostlyMissing)
+      throw InputError("Cannot read the PDF file " + name_ +
+                       " (most of the pages its page tree lists are missing or listed twice).");
     if (pages_.empty()) throw InputError(name_ + " has no pages.");
   }
 

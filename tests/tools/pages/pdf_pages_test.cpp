@@ -444,6 +444,29 @@ TEST(PdfRenderTest, DrawsNoImageOverTheLimit) {
                pgorient_tools::InputError);
 }
 
+// A file of one blank page whose page tree lists these kids.
+std::string PageTree(const std::string& kids) {
+  return "%PDF-1.4\n1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj\n"
+         "2 0 obj << /Type /Pages /Kids [" +
+         kids +
+         "] /Count 2 >> endobj\n"
+         "3 0 obj << /Type /Page /Parent 2 0 R /MediaBox [0 0 48 32] >> endobj\n"
+         "trailer << /Root 1 0 R >>\n%%EOF\n";
+}
+
+// Damaged writers miss a page or list one twice: the pages there are are read.
+TEST(PdfPagesTest, APageTreeMissingOrRepeatingAPageIsRead) {
+  const TestPdf repeated(PageTree("3 0 R 3 0 R")), missing(PageTree("3 0 R 9 0 R"));
+  const std::unique_ptr<pgorient_tools::PageFile> twice =
+      pgorient_tools::OpenPages(repeated.path(), pgorient_tools::ReadLimits());
+  ASSERT_EQ(twice->PageCount(), 2u);
+  EXPECT_TRUE(twice->Page(0).pixels);
+  EXPECT_TRUE(twice->Page(1).pixels) << twice->Page(1).error;
+  const std::unique_ptr<pgorient_tools::PageFile> once =
+      pgorient_tools::OpenPages(missing.path(), pgorient_tools::ReadLimits());
+  EXPECT_TRUE(once->Page(0).pixels);
+}
+
 TEST(PdfPagesTest, AFileThatCannotBeReadIsOneClearError) {
   QPDF locked, none;
   locked.emptyPDF();
@@ -458,11 +481,16 @@ TEST(PdfPagesTest, AFileThatCannotBeReadIsOneClearError) {
       "2 0 obj << /Type /Pages /Kids [/ / / / / /] /Count 6 /MediaBox [0 0 48 32] >> endobj\n"
       "trailer << /Root 1 0 R >>\n%%EOF\n");
 
+  // A page listed again is a new copy to qpdf; so many, or kids that name
+  // no object, are a file made to take memory.
+  const TestPdf missing(PageTree("3 0 R 3 0 R 3 0 R 9 0 R"));
+
   const struct {
     std::string path;
     const char* says;
   } cases[] = {
       {names.path(), "its page tree lists entries that are no pages"},
+      {missing.path(), "most of the pages its page tree lists are missing or listed twice"},
       {lockedFile.path(), "is protected by a password"},
       {noPages.path(), "has no pages"},
       {damaged.path(), "Cannot read the PDF file"},
