@@ -10,6 +10,7 @@
 #include <Stream.h>
 #include <splash/SplashBitmap.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -48,16 +49,23 @@ int64_t WholePixels(double across) {
 // it to the page (one placed far larger than the page takes gigabytes),
 // and reads every sample the image declares. An image over the limit in
 // either is not drawn, and the rendering stops there.
+//
+// A tiling pattern is drawn tile by tile where Splash cannot repeat a
+// bitmap of one, and tiles finer than a pixel show nothing but a tone: one
+// of 0.01 point on a whole page is five billion tiles and ran for minutes.
+// The page's tiles, over all its pattern fills, are held to its pixels.
 class LimitedOutputDev final : public SplashOutputDev {
  public:
-  // subject names the page in what a refusal says.
-  LimitedOutputDev(SplashColorPtr paper, const ReadLimits& limits, std::string subject)
+  // page names the page in what a refusal says; pagePixels is its size.
+  LimitedOutputDev(SplashColorPtr paper, const ReadLimits& limits, std::string page,
+                   int64_t pagePixels)
       : SplashOutputDev(splashModeMono8, 4, false, paper),
         limits_(limits),
-        subject_(std::move(subject)) {}
+        page_(std::move(page)),
+        tilesLeft_(pagePixels) {}
 
-  // What the first image over the limit, in samples or on the device, says;
-  // empty for none.
+  // What the first image over the limit, in samples or on the device, or
+  // the first pattern fill past the page's tiles, says; empty for none.
   const std::string& refusal() const { return refusal_; }
   static bool Stop(void* device) {
     return !static_cast<LimitedOutputDev*>(device)->refusal_.empty();
@@ -107,6 +115,21 @@ class LimitedOutputDev final : public SplashOutputDev {
                                            maskInterpolate);
   }
 
+  bool tilingPatternFill(GfxState* state, Gfx* gfx, Catalog* catalog, GfxTilingPattern* pattern,
+                         const double* matrix, int x0, int y0, int x1, int y1, double xStep,
+                         double yStep) override {
+    if (!refusal_.empty()) return true;
+    const int64_t tiles = (static_cast<int64_t>(x1) - x0) * (static_cast<int64_t>(y1) - y0);
+    if (tiles > tilesLeft_) {
+      refusal_ = "The patterns on " + page_ +
+                 " repeat in more tiles than the page has pixels, finer than pgorient renders.";
+      return true;  // drawn as far as it will be
+    }
+    tilesLeft_ -= std::max<int64_t>(tiles, 0);
+    return SplashOutputDev::tilingPatternFill(state, gfx, catalog, pattern, matrix, x0, y0, x1, y1,
+                                              xStep, yStep);
+  }
+
  private:
   // An image of width x height samples, and its unit square as the current
   // matrix puts it on the device, by its bounding box.
@@ -118,12 +141,13 @@ class LimitedOutputDev final : public SplashOutputDev {
   }
   bool Within(int64_t width, int64_t height) {
     if (width <= 0 || height <= 0) return true;  // nothing to draw
-    refusal_ = CheckPixelCount(width, height, limits_, subject_);
+    refusal_ = CheckPixelCount(width, height, limits_, "An image drawn on " + page_);
     return refusal_.empty();
   }
 
   ReadLimits limits_;
-  std::string subject_;
+  std::string page_;
+  int64_t tilesLeft_;
   std::string refusal_;
   std::vector<bool> masksSet_;
 };
@@ -156,10 +180,10 @@ PdfRenderer::Size PdfRenderer::SizeAt(int index, int dpi) const {
 }
 
 pgorient_host::PixPtr PdfRenderer::Render(int index, int dpi, const ReadLimits& limits) const {
-  OpenPage(index);
+  const Size size = SizeAt(index, dpi);
   SplashColor paper = {0xFF, 0xFF, 0xFF};
-  LimitedOutputDev device(paper, limits,
-                          "An image drawn on page " + std::to_string(index) + " of " + name_);
+  LimitedOutputDev device(paper, limits, "page " + std::to_string(index) + " of " + name_,
+                          size.width * size.height);
   // Neither text nor lines smoothed: the page is thresholded after.
   device.setFontAntialias(false);
   device.setFreeTypeHinting(false, false);

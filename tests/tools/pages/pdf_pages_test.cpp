@@ -444,6 +444,31 @@ TEST(PdfRenderTest, DrawsNoImageOverTheLimit) {
                pgorient_tools::InputError);
 }
 
+// poppler draws a tiling pattern tile by tile where it cannot repeat one
+// bitmap, and tiles finer than a pixel took minutes on a page: the page's
+// tiles are held to its pixels (48 x 32 at 72 dpi).
+TEST(PdfRenderTest, DrawsNoPatternFinerThanItsPixels) {
+  const auto page = [](const std::string& step) {
+    return OnePagePdf("<< /Type /Pattern /PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 " +
+                          step + " " + step + "] /XStep " + step + " /YStep " + step +
+                          " /Resources << >> /Length 16 >> stream\n0 0 0.2 0.2 re f\nendstream",
+                      "<< /Pattern << /P0 3 0 R >> >>", "/Pattern cs /P0 scn 0 0 48 32 re f");
+  };
+  const TestPdf coarse(page("4")), fine(page("0.5"));
+  const std::vector<uint8_t> coarseBytes = FileBytes(coarse.path()),
+                             fineBytes = FileBytes(fine.path());
+  EXPECT_TRUE(pgorient_tools::PdfRenderer(coarseBytes, coarse.path())
+                  .Render(0, 72, pgorient_tools::ReadLimits()));
+  try {
+    pgorient_tools::PdfRenderer(fineBytes, fine.path()).Render(0, 72, pgorient_tools::ReadLimits());
+    ADD_FAILURE() << "rendered";
+  } catch (const pgorient_tools::InputError& error) {
+    EXPECT_EQ(std::string(error.what()),
+              "The patterns on page 0 of " + fine.path() +
+                  " repeat in more tiles than the page has pixels, finer than pgorient renders.");
+  }
+}
+
 // A file of one blank page whose page tree lists these kids.
 std::string PageTree(const std::string& kids) {
   return "%PDF-1.4\n1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj\n"
