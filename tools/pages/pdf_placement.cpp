@@ -305,10 +305,10 @@ class DrawingScan : public QPDFObjectHandle::ParserCallbacks {
 class ImageWalk {
  public:
   void Resources(QPDFObjectHandle resources, int depth) {
-    if (!resources.isDictionary() || depth > kDeepest) return;
+    if (!resources.isDictionary() || depth > kDeepest || !FirstVisit(resources, resources_)) return;
     for (const char* category : {"/XObject", "/Pattern", "/Font"}) {
       QPDFObjectHandle entries = resources.getKey(category);
-      if (!entries.isDictionary()) continue;
+      if (!entries.isDictionary() || !FirstVisit(entries, entries_)) continue;
       // getDictAsMap keeps the references qpdf could not read (getKeys
       // drops them as null): poppler may still read such an XObject as an
       // image, of any size.
@@ -320,7 +320,7 @@ class ImageWalk {
     }
     // A graphics state's soft mask is a form poppler draws too.
     QPDFObjectHandle states = resources.getKey("/ExtGState");
-    if (!states.isDictionary()) return;
+    if (!states.isDictionary() || !FirstVisit(states, entries_)) return;
     for (auto& [key, state] : states.getDictAsMap()) {
       QPDFObjectHandle group = SoftMaskGroup(state);
       if (group.isStream()) Object(group, depth);
@@ -329,7 +329,7 @@ class ImageWalk {
 
   // An image, or a form, tiling pattern, appearance or font with resources.
   void Object(QPDFObjectHandle object, int depth) {
-    if (object.isIndirect() && !seen_.insert(object.getObjGen()).second) return;
+    if (!FirstVisit(object, objects_)) return;
     if (!object.isStream()) {
       if (object.isDictionary()) Resources(object.getKey("/Resources"), depth + 1);
       return;
@@ -364,7 +364,15 @@ class ImageWalk {
 
  private:
   static constexpr int kDeepest = 32;
-  std::set<QPDFObjGen> seen_;
+
+  // An indirect object is walked once in each role: a damaged file can
+  // make a dictionary of resources list, among its entries, dictionaries
+  // whose resources name it again (two such made 2^32 visits).
+  static bool FirstVisit(QPDFObjectHandle handle, std::set<QPDFObjGen>& seen) {
+    return !handle.isIndirect() || seen.insert(handle.getObjGen()).second;
+  }
+
+  std::set<QPDFObjGen> objects_, resources_, entries_;
   ReachableImageSet images_;
   bool unreadable_ = false;
 };

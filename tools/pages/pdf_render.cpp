@@ -175,8 +175,10 @@ Page* PdfRenderer::OpenPage(int index) const {
 
 PdfRenderer::Size PdfRenderer::SizeAt(int index, int dpi) const {
   const Page* page = OpenPage(index);
-  // poppler rounds the page's size in pixels; rounding up bounds it.
-  return {PixelsAt(page->getCropWidth(), dpi), PixelsAt(page->getCropHeight(), dpi)};
+  // poppler rounds the page's size in pixels, and makes it a pixel at
+  // least; rounding up bounds it.
+  return {std::max<int64_t>(1, PixelsAt(page->getCropWidth(), dpi)),
+          std::max<int64_t>(1, PixelsAt(page->getCropHeight(), dpi))};
 }
 
 pgorient_host::PixPtr PdfRenderer::Render(int index, int dpi, const ReadLimits& limits) const {

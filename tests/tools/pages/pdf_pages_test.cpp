@@ -444,6 +444,23 @@ TEST(PdfRenderTest, DrawsNoImageOverTheLimit) {
                pgorient_tools::InputError);
 }
 
+// The size a page is checked at before it is rendered is the bitmap poppler
+// makes: a pixel at least across and down (a page 2 million points wide and
+// of no height took 600 MB at 300 dpi, checked as 0 pixels).
+TEST(PdfRenderTest, SizeIsWhatPopplerAllocates) {
+  std::string pdf = OnePagePdf("<< >>", "<< >>", "0 0 0 rg 1 1 2 2 re f");
+  const std::string box = "/MediaBox [0 0 48 32]";
+  const TestPdf normal(pdf),
+      flat(pdf.replace(pdf.find(box), box.size(), "/MediaBox [0 0 2000000 0]"));
+  const std::vector<uint8_t> normalBytes = FileBytes(normal.path()),
+                             flatBytes = FileBytes(flat.path());
+  const pgorient_tools::PdfRenderer::Size size =
+      pgorient_tools::PdfRenderer(normalBytes, normal.path()).SizeAt(0, 150);
+  EXPECT_EQ(size.width, 100);
+  EXPECT_EQ(size.height, 67);
+  EXPECT_EQ(pgorient_tools::PdfRenderer(flatBytes, flat.path()).SizeAt(0, 72).height, 1);
+}
+
 // poppler draws a tiling pattern tile by tile where it cannot repeat one
 // bitmap, and tiles finer than a pixel took minutes on a page: the page's
 // tiles are held to its pixels (48 x 32 at 72 dpi).
