@@ -80,6 +80,8 @@ int RenderDpi(const PageDrawing& drawing) {
   return static_cast<int>(std::lround(std::clamp(finest, 100.0, 1200.0)));
 }
 
+constexpr uint64_t kBytesPerFunctionValue = 8;
+
 // What the page tree lists, before qpdf makes pages of it. qpdf makes a
 // page of anything a kid is, down to a lone "/" (an empty name), and a new
 // copy of a page listed again, at some 2 KB of memory each: 1100 times the
@@ -176,6 +178,19 @@ class PdfFile : public PageFile {
               std::to_string(kMostFormDraws) + " times or " + std::to_string(kDeepestForms) +
               " deep: more than pgorient checks before rendering.",
           IFF_LPDF);
+    // poppler keeps a sampled function's values as doubles, eight bytes
+    // each: a file of 2 KB took 2.3 GB so.
+    const uint64_t values = images->functionValues;
+    if (values > limits_.maxPixels / kBytesPerFunctionValue) {
+      const uint64_t asPixels = values > UINT64_MAX / kBytesPerFunctionValue
+                                    ? UINT64_MAX
+                                    : values * kBytesPerFunctionValue;
+      return FailedPage(subject + " holds sampled functions of " + std::to_string(values) +
+                            " values, as much memory as " + std::to_string(asPixels) +
+                            " pixels: more than the " + std::to_string(limits_.maxPixels) +
+                            " pgorient reads (--max-pixels raises the limit).",
+                        IFF_LPDF);
+    }
     std::vector<PdfImageSize> sizes = images->inlineSizes;
     sizes.insert(sizes.end(), drawing.inlineSizes.begin(), drawing.inlineSizes.end());
     for (QPDFObjectHandle image : images->xobjects) sizes.push_back(DeclaredSize(image));

@@ -318,6 +318,8 @@ class ImageWalk {
         Object(entry, depth);
       }
     }
+    for (const char* category : {"/Shading", "/Pattern", "/ColorSpace", "/ExtGState"})
+      Functions(resources.getKey(category), 0);
     // A graphics state's soft mask is a form poppler draws too.
     QPDFObjectHandle states = resources.getKey("/ExtGState");
     if (!states.isDictionary() || !FirstVisit(states, entries_)) return;
@@ -359,6 +361,23 @@ class ImageWalk {
     images_.brokenNumber = images_.brokenNumber || drawing.brokenNumber || drawing.unparsed;
   }
 
+  // Every sampled function under object, through arrays and dictionaries
+  // but not into other resources (walked above) or up the page tree.
+  void Functions(QPDFObjectHandle object, int depth) {
+    if (depth > kDeepest || !FirstVisit(object, functions_)) return;
+    if (object.isArray()) {
+      for (QPDFObjectHandle item : object.getArrayAsVector()) Functions(item, depth + 1);
+      return;
+    }
+    QPDFObjectHandle dictionary = object.isStream() ? object.getDict() : object;
+    if (!dictionary.isDictionary()) return;
+    long long type = -1;
+    if (dictionary.getKey("/FunctionType").getValueAsInt(type) && type == 0)
+      images_.functionValues = SaturatingAdd(images_.functionValues, SampledValues(dictionary));
+    for (auto& [key, value] : dictionary.getDictAsMap())
+      if (key != "/Resources" && key != "/Parent") Functions(value, depth + 1);
+  }
+
   ReachableImageSet images() && { return std::move(images_); }
   bool unreadable() const { return unreadable_; }
 
@@ -372,7 +391,28 @@ class ImageWalk {
     return !handle.isIndirect() || seen.insert(handle.getObjGen()).second;
   }
 
-  std::set<QPDFObjGen> objects_, resources_, entries_;
+  // A sampled function's values: the product of its sizes and outputs,
+  // saturating; a size qpdf cannot read counts as none (poppler refuses
+  // the function).
+  static uint64_t SampledValues(QPDFObjectHandle function) {
+    QPDFObjectHandle sizes = function.getKey("/Size");
+    auto values =
+        static_cast<uint64_t>(std::max(1, function.getKey("/Range").getArrayNItems() / 2));
+    for (int i = 0; sizes.isArray() && i < sizes.getArrayNItems(); ++i) {
+      long long size = 0;
+      if (!sizes.getArrayItem(i).getValueAsInt(size) || size < 1) return 0;
+      values = SaturatingMultiply(values, static_cast<uint64_t>(size));
+    }
+    return values;
+  }
+  static uint64_t SaturatingAdd(uint64_t a, uint64_t b) {
+    return a > UINT64_MAX - b ? UINT64_MAX : a + b;
+  }
+  static uint64_t SaturatingMultiply(uint64_t a, uint64_t b) {
+    return b != 0 && a > UINT64_MAX / b ? UINT64_MAX : a * b;
+  }
+
+  std::set<QPDFObjGen> objects_, resources_, entries_, functions_;
   ReachableImageSet images_;
   bool unreadable_ = false;
 };

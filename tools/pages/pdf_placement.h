@@ -5,6 +5,7 @@
 #ifndef PGORIENT_TOOLS_PDF_PLACEMENT_H
 #define PGORIENT_TOOLS_PDF_PLACEMENT_H
 
+#include <cstdint>
 #include <optional>
 #include <qpdf/QPDFMatrix.hh>
 #include <qpdf/QPDFObjectHandle.hh>
@@ -64,6 +65,10 @@ struct ReachableImageSet {
   std::vector<PdfImageSize> inlineSizes;
   // In those contents, as in PageDrawing, or content qpdf stopped parsing.
   bool brokenNumber = false;
+  // The values of the sampled functions in the shadings, colour spaces and
+  // graphics states of those resources, which poppler reads whole, each
+  // function once (saturating).
+  uint64_t functionValues = 0;
 };
 // None when an XObject the resources name is an object qpdf cannot read as
 // a stream: its size cannot be checked before poppler decodes it.

@@ -272,6 +272,14 @@ TEST(PdfPagesTest, ImagesPopplerWouldDecodeAreHeldToTheLimitOrRefused) {
   const auto smallInline = [](const std::string& placement) {
     return "q " + placement + " cm BI /W 2 /H 2 /CS /G /BPC 8 ID\nabcd\nEI Q";
   };
+  // The page paints a shading by function 3 of these sizes.
+  const auto shading = [](const std::string& sizes) {
+    return OnePagePdf("<< /FunctionType 0 /Domain [0 1 0 1] /Range [0 1] /Size " + sizes +
+                          " /BitsPerSample 8 /Length 4 >> stream\nabcd\nendstream",
+                      "<< /Shading << /S0 << /ShadingType 1 /ColorSpace /DeviceGray "
+                      "/Function 3 0 R >> >> >>",
+                      "/S0 sh");
+  };
   // The page draws form 3, with this matrix and content, and a mark.
   const auto form = [](const std::string& matrix, const std::string& content) {
     return OnePagePdf("<< /Type /XObject /Subtype /Form /BBox [0 0 48 32] /Matrix " + matrix +
@@ -361,6 +369,10 @@ TEST(PdfPagesTest, ImagesPopplerWouldDecodeAreHeldToTheLimitOrRefused) {
                   "q 24 0 0 16000000 0 0 cm 2/Im0 Do Q 0 0 0 rg 1 1 2 2 re f"),
        "more than the 100000"},
       {"small inline image", OnePagePdf("<< >>", "<< >>", smallInline("24 0 0 16 4 4")), nullptr},
+      // poppler keeps a sampled function's values whole, 8 bytes each.
+      {"small sampled function in a shading", shading("[16 16]"), nullptr},
+      {"sampled function of many values in a shading", shading("[100 200]"),
+       "holds sampled functions of 20000 values, as much memory as 160000 pixels"},
       {"inline image placed far larger than the page",
        OnePagePdf("<< >>", "<< >>", smallInline("24 0 0 16000000 0 0") + " 0 0 0 rg 1 1 2 2 re f"),
        "more than the 100000"},
