@@ -40,7 +40,7 @@ uint64_t RawBytes(const PageHeader& header) {
       std::min<uint64_t>(static_cast<uint64_t>(header.samplesPerPixel), 16);
   const uint64_t rowBytes = (static_cast<uint64_t>(header.width) * bitsPerPixel + 7) / 8;
   const uint64_t rows = static_cast<uint64_t>(header.height);
-  return rowBytes > UINT64_MAX / rows ? UINT64_MAX : rowBytes * rows;
+  return SaturatingProduct(rowBytes, rows);
 }
 
 }  // namespace
@@ -57,7 +57,7 @@ std::string CheckPageHeader(const PageHeader& header, size_t fileBytes, const Re
   uint64_t least = 0;
   if (header.asciiPnm) {  // numbers in text take at least a character each
     const uint64_t samples = std::min<uint64_t>(static_cast<uint64_t>(header.samplesPerPixel), 16);
-    least = pixels > UINT64_MAX / samples ? UINT64_MAX : pixels * samples;
+    least = SaturatingProduct(pixels, samples);
   } else if (BestRatio(header) > 0) {
     least = RawBytes(header) / BestRatio(header);
   }

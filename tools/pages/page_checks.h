@@ -27,6 +27,14 @@ struct PageHeader {
   bool asciiPnm = false;  // PBM/PGM/PPM with numbers in text (P1 to P3)
 };
 
+// Counts of pixels, samples or values, held at UINT64_MAX rather than wrapped.
+inline uint64_t SaturatingProduct(uint64_t a, uint64_t b) {
+  return b != 0 && a > UINT64_MAX / b ? UINT64_MAX : a * b;
+}
+inline uint64_t SaturatingSum(uint64_t a, uint64_t b) {
+  return a > UINT64_MAX - b ? UINT64_MAX : a + b;
+}
+
 // Empty when the page may be decoded, else the sentence that says why not;
 // subject names the page ("scan.png", "Page 3 of book.tif").
 std::string CheckPageHeader(const PageHeader& header, size_t fileBytes, const ReadLimits& limits,

@@ -182,11 +182,9 @@ class PdfFile : public PageFile {
     // each: a file of 2 KB took 2.3 GB so.
     const uint64_t values = images->functionValues;
     if (values > limits_.maxPixels / kBytesPerFunctionValue) {
-      const uint64_t asPixels = values > UINT64_MAX / kBytesPerFunctionValue
-                                    ? UINT64_MAX
-                                    : values * kBytesPerFunctionValue;
       return FailedPage(subject + " holds sampled functions of " + std::to_string(values) +
-                            " values, as much memory as " + std::to_string(asPixels) +
+                            " values, as much memory as " +
+                            std::to_string(SaturatingProduct(values, kBytesPerFunctionValue)) +
                             " pixels: more than the " + std::to_string(limits_.maxPixels) +
                             " pgorient reads (--max-pixels raises the limit).",
                         IFF_LPDF);

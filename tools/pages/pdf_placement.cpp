@@ -11,6 +11,8 @@
 #include <string>
 #include <utility>
 
+#include "page_checks.h"
+
 namespace pgorient_tools {
 namespace {
 
@@ -373,7 +375,7 @@ class ImageWalk {
     if (!dictionary.isDictionary()) return;
     long long type = -1;
     if (dictionary.getKey("/FunctionType").getValueAsInt(type) && type == 0)
-      images_.functionValues = SaturatingAdd(images_.functionValues, SampledValues(dictionary));
+      images_.functionValues = SaturatingSum(images_.functionValues, SampledValues(dictionary));
     for (auto& [key, value] : dictionary.getDictAsMap())
       if (key != "/Resources" && key != "/Parent") Functions(value, depth + 1);
   }
@@ -401,15 +403,9 @@ class ImageWalk {
     for (int i = 0; sizes.isArray() && i < sizes.getArrayNItems(); ++i) {
       long long size = 0;
       if (!sizes.getArrayItem(i).getValueAsInt(size) || size < 1) return 0;
-      values = SaturatingMultiply(values, static_cast<uint64_t>(size));
+      values = SaturatingProduct(values, static_cast<uint64_t>(size));
     }
     return values;
-  }
-  static uint64_t SaturatingAdd(uint64_t a, uint64_t b) {
-    return a > UINT64_MAX - b ? UINT64_MAX : a + b;
-  }
-  static uint64_t SaturatingMultiply(uint64_t a, uint64_t b) {
-    return b != 0 && a > UINT64_MAX / b ? UINT64_MAX : a * b;
   }
 
   std::set<QPDFObjGen> objects_, resources_, entries_, functions_;

@@ -58,7 +58,7 @@ class LimitedOutputDev final : public SplashOutputDev {
  public:
   // page names the page in what a refusal says; pagePixels is its size.
   LimitedOutputDev(SplashColorPtr paper, const ReadLimits& limits, std::string page,
-                   int64_t pagePixels)
+                   uint64_t pagePixels)
       : SplashOutputDev(splashModeMono8, 4, false, paper),
         limits_(limits),
         page_(std::move(page)),
@@ -119,13 +119,16 @@ class LimitedOutputDev final : public SplashOutputDev {
                          const double* matrix, int x0, int y0, int x1, int y1, double xStep,
                          double yStep) override {
     if (!refusal_.empty()) return true;
-    const int64_t tiles = (static_cast<int64_t>(x1) - x0) * (static_cast<int64_t>(y1) - y0);
+    const auto span = [](int from, int to) {
+      return to > from ? static_cast<uint64_t>(static_cast<int64_t>(to) - from) : 0;
+    };
+    const uint64_t tiles = SaturatingProduct(span(x0, x1), span(y0, y1));
     if (tiles > tilesLeft_) {
       refusal_ = "The patterns on " + page_ +
                  " repeat in more tiles than the page has pixels, finer than pgorient renders.";
       return true;  // drawn as far as it will be
     }
-    tilesLeft_ -= std::max<int64_t>(tiles, 0);
+    tilesLeft_ -= tiles;
     return SplashOutputDev::tilingPatternFill(state, gfx, catalog, pattern, matrix, x0, y0, x1, y1,
                                               xStep, yStep);
   }
@@ -147,7 +150,7 @@ class LimitedOutputDev final : public SplashOutputDev {
 
   ReadLimits limits_;
   std::string page_;
-  int64_t tilesLeft_;
+  uint64_t tilesLeft_;
   std::string refusal_;
   std::vector<bool> masksSet_;
 };
@@ -184,8 +187,9 @@ PdfRenderer::Size PdfRenderer::SizeAt(int index, int dpi) const {
 pgorient_host::PixPtr PdfRenderer::Render(int index, int dpi, const ReadLimits& limits) const {
   const Size size = SizeAt(index, dpi);
   SplashColor paper = {0xFF, 0xFF, 0xFF};
-  LimitedOutputDev device(paper, limits, "page " + std::to_string(index) + " of " + name_,
-                          size.width * size.height);
+  LimitedOutputDev device(
+      paper, limits, "page " + std::to_string(index) + " of " + name_,
+      SaturatingProduct(static_cast<uint64_t>(size.width), static_cast<uint64_t>(size.height)));
   // Neither text nor lines smoothed: the page is thresholded after.
   device.setFontAntialias(false);
   device.setFreeTypeHinting(false, false);
