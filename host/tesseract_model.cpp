@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <mutex>
 #include <stdexcept>
 
 namespace pgorient_host {
@@ -92,8 +93,11 @@ TesseractModel::TesseractModel(const std::string& tessdataDir, const std::string
     throw std::runtime_error("Language data " + model + " is missing (no " + file +
                              "); install the Debian package " + DebianPackageForModel(model) + ".");
   }
-  // Tesseract's chatter ("Empty page!!" and the like) goes nowhere.
-  api_->SetVariable("debug_file", "/dev/null");
+  // Tesseract's chatter ("Empty page!!" and the like) goes nowhere. The
+  // file is one setting for the whole process, set once so that models
+  // loading side by side never write it while another reads it.
+  static std::once_flag quiet;
+  std::call_once(quiet, [this] { api_->SetVariable("debug_file", "/dev/null"); });
   if (api_->Init(tessdataDir.c_str(), model.c_str(), tesseract::OEM_LSTM_ONLY) != 0) {
     throw std::runtime_error("Tesseract could not load the language data " + file + ".");
   }
