@@ -196,6 +196,25 @@ TEST(PageSourceTest, LightPrintOnADarkGroundIsReadAsDarkPrintOnLight) {
   }
 }
 
+// The ground is dark when more than half the pixels are: counted exactly at
+// widths that leave part of each row's last word as padding, which counts
+// for nothing (the dark pixels are the rightmost ones, column by column).
+TEST(PageSourceTest, AGrayPageIsDarkOnlyWhenMostOfItsPixelsAre) {
+  for (const l_int32 width : {5, 6, 7, 8}) {
+    const l_int32 height = 3, pixels = width * height;
+    for (const l_int32 darkPixels : {pixels / 2, pixels / 2 + 1}) {
+      PixPtr page(pixCreate(width, height, 8));  // padding bytes stay 0, dark
+      l_int32 marked = 0;
+      for (l_int32 x = width - 1; x >= 0; --x)
+        for (l_int32 y = 0; y < height; ++y)
+          pixSetPixel(page.get(), x, y, marked++ < darkPixels ? 20 : 235);
+      bool inverted = false;
+      pgorient_tools::BinarizePage(page.get(), &inverted);
+      EXPECT_EQ(inverted, 2 * darkPixels > pixels) << width << " wide, " << darkPixels << " dark";
+    }
+  }
+}
+
 // Whether a stored value is usable is the resolution rule's to say, so the
 // page carries it as stored, out of range or not.
 TEST(PageSourceTest, APageCarriesTheResolutionItStores) {
