@@ -1,6 +1,5 @@
 // pgorient: finds which way up scanned Chinese and Japanese pages are, and
 // turns them upright, with Tesseract as the recognizer.
-#include <unistd.h>
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
@@ -407,18 +406,9 @@ int RunRotate(const std::string& in, const std::string& out, int by, bool force,
   return kExitDecided;
 }
 
-// Tesseract's OpenMP threads only cost time on these small lines, and the
-// limit is read when the process starts: set it and start again.
-void RestartSingleThreaded(char** argv) {
-  if (std::getenv("OMP_THREAD_LIMIT") != nullptr) return;
-  setenv("OMP_THREAD_LIMIT", "1", 1);
-  execv("/proc/self/exe", argv);  // if that fails, go on with more threads
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  RestartSingleThreaded(argv);
   setMsgSeverity(L_SEVERITY_NONE);  // failures reach the user as our own sentences
 
   CLI::App app{

@@ -4,6 +4,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <sstream>
+#include <string>
 
 #include "host_test_support.h"
 #include "tool_runner.h"
@@ -347,6 +350,27 @@ TEST(EvalTest, TalliesAnswersAgainstTheManifest) {
   EXPECT_GT(overall["library_median_ms"].get<double>(), 0.0);
   EXPECT_LT(overall["library_median_ms"].get<double>(), overall["median_ms"].get<double>());
   EXPECT_EQ(figures["slices"]["zh-horizontal"]["pgorient second/fixed"]["confusion"][3][1], 1);
+}
+
+// Tesseract's OpenMP calls bind to the tool's own entry points, which run
+// every region in the calling thread, not to libgomp's.
+TEST(OpenMpTest, TesseractsRegionsRunInTheToolsOwnEntryPoints) {
+  setenv("LD_BIND_NOW", "1", 1);
+  setenv("LD_DEBUG", "bindings", 1);
+  const ToolRun run = RunTool({"--version"});
+  unsetenv("LD_DEBUG");
+  unsetenv("LD_BIND_NOW");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  for (const char* symbol :
+       {"GOMP_parallel", "GOMP_parallel_sections", "GOMP_sections_next", "omp_get_thread_num"}) {
+    std::istringstream lines(run.err);
+    bool bound = false;
+    for (std::string line; std::getline(lines, line);)
+      bound = bound || (line.find("libtesseract") != std::string::npos &&
+                        line.find("/pgorient [0]") != std::string::npos &&
+                        line.find(std::string("`") + symbol + "'") != std::string::npos);
+    EXPECT_TRUE(bound) << symbol;
+  }
 }
 
 TEST(HelpTest, EveryCommandHasHelp) {
