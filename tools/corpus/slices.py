@@ -41,6 +41,7 @@ SLICES = [
     Slice("light",                     ANY,            0.4,  "text",   (300,),                 "light",  ("gray", "bilevel"), ("png",),        "true"),
     Slice("noisy200",                  ANY,            0.4,  "text",   (200,),                 "noisy",  ("gray", "bilevel"), ("png", "tiff"), "true"),
     Slice("book-scan",                 {"jpn": 3, "chi_tra": 1}, 0.85, "text", (300, 400),     "book",   ("gray",),           ("png", "jpeg"), "any", ruby=True),
+    Slice("book-scan-low",             {"jpn": 3, "chi_tra": 1}, 0.85, "text", (150, 200),     "book",   ("gray",),           ("png", "jpeg"), "any", ruby=True),
     Slice("hires-scan",                ANY,            0.4,  "mixed",  (400, 600, 600),        "noisy",  ("gray", "bilevel"), ("png", "tiff"), "true"),
     Slice("spread-ja",                 {"jpn": 1},     0.7,  "spread", (100, 120, 150),        "clean",  ("gray",),           ("png", "jpeg"), "any"),
     Slice("screenshot",                ANY,            0.15, "screen", tuple(range(72, 151)),  "screen", ("rgb",),            ("png",),        "screen"),
