@@ -5,9 +5,10 @@
 
 namespace pgorient_python {
 
-// The tool sets OMP_THREAD_LIMIT before OpenMP loads; inside Python OpenMP
-// may have loaded already (Pillow brings it), so the calling thread's own
-// limit on active parallel levels is lowered for the call and put back.
+// The tool runs Tesseract's regions through OpenMP entry points of its own
+// (tools/cli/serial_openmp.cpp); inside Python libgomp may have loaded
+// already (Pillow brings it), so the calling thread's own limit on active
+// parallel levels is lowered for the call and put back.
 class OneOpenMpThread {
  public:
   // Does nothing unless active: OMP_THREAD_LIMIT the user set is theirs.
