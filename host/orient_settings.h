@@ -31,6 +31,13 @@ constexpr int kDefaultReadingBudget = 230;
 // right; no other answer changes.
 constexpr int kUnbackedReadings = 180;
 
+// The same for a page read in one language, which has no other language's
+// tries left to back a window late. Measured on tuning seed 115 (1872 pages
+// that are not Korean) against 180: with the language given no answer
+// changes and pages over 3 s go from 16 to 6; under auto the same limit
+// turned 7 right pages undecided, so auto keeps 180.
+constexpr int kOneLanguageUnbackedReadings = 150;
+
 struct OrientSettings {
   int32_t thresholdMode = 0;  // AutoOrient's second argument
   ZoneSource zoneSource = ZoneSource::kNone;
@@ -42,8 +49,10 @@ struct OrientSettings {
   // answers never depend on the machine's load.
   int readingBudget = kDefaultReadingBudget;
   // While no window backs any orientation, the budget is at most this,
-  // weighed the same way (0: only the budget).
+  // weighed the same way (0: only the budget): with the language chosen
+  // per page, and with one language.
   int unbackedReadings = kUnbackedReadings;
+  int oneLanguageUnbackedReadings = kOneLanguageUnbackedReadings;
   // A page is decided once enough windows back one orientation (the try
   // that would decide it says how many): accepted samples or lines of
   // different images whose best position it is and whose reading there

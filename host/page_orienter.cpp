@@ -81,9 +81,9 @@ bool Decides(const PageTry& pageTry, const CallResult& result, int32_t threshold
   return true;
 }
 
-int UnbackedBudget(const OrientSettings& settings) {
+int UnbackedBudget(const OrientSettings& settings, bool automatic) {
   const int budget = settings.readingBudget;
-  const int unbacked = settings.unbackedReadings;
+  const int unbacked = automatic ? settings.unbackedReadings : settings.oneLanguageUnbackedReadings;
   if (unbacked <= 0 || budget <= 0) return budget;
   return std::min(unbacked, budget);
 }
@@ -151,7 +151,8 @@ PageOutcome OrientPage(ModelSet& models, Pix* page, const OrientSettings& settin
       continue;
 
     // A page whose windows back no orientation yet gets the smaller budget.
-    recognizer.set_budget(backing.empty() ? UnbackedBudget(settings) : settings.readingBudget);
+    recognizer.set_budget(backing.empty() ? UnbackedBudget(settings, models.automatic())
+                                          : settings.readingBudget);
     const int readingsBefore = recognizer.readings();
     running = &pageTry;
     result = bitmap.Call(pageTry, recognizer, recorder);

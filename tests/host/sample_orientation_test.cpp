@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "host_test_support.h"
+#include "model_set.h"
 #include "page_orienter.h"
 
 namespace pgorient_host {
@@ -120,6 +121,36 @@ TEST(SampleOrientationTest, PageWithoutBackingEndsAtTheSmallerBudget) {
   EXPECT_TRUE(lifted.decided);
   EXPECT_EQ(lifted.decidedBy, full.decidedBy);
   EXPECT_EQ(lifted.readings, full.readings);
+}
+
+// A page read in one language has a smaller budget of its own before any
+// window backs an orientation; a page whose language is chosen keeps the
+// other. Each limit, cut to one reading, ends its own kind of page undecided
+// and leaves the other kind alone.
+TEST(SampleOrientationTest, EachLanguageChoiceHasItsOwnBudgetWithoutBacking) {
+  PGORIENT_REQUIRE_TEST_DATA();
+  PixPtr page(pixRead((pgorient_test_host::SamplesDir() + "/zh-horizontal-code1.png").c_str()));
+  ASSERT_TRUE(page);
+  ModelSet chinese(DefaultTessdataDir(), ParseLanguageChoice("chi_sim"));
+  struct Case {
+    ModelSet& models;
+    int unbacked, oneLanguage;
+    bool decided;
+  };
+  for (const Case& c : {Case{chinese, 0, 1, false}, Case{chinese, 1, 0, true},
+                        Case{pgorient_test_host::SharedModels(), 1, 0, false},
+                        Case{pgorient_test_host::SharedModels(), 0, 1, true}}) {
+    OrientSettings settings;
+    settings.unbackedReadings = c.unbacked;
+    settings.oneLanguageUnbackedReadings = c.oneLanguage;
+    const PageOutcome outcome = OrientPage(c.models, page.get(), settings);
+    EXPECT_EQ(outcome.decided, c.decided)
+        << c.models.count() << " languages, limits " << c.unbacked << "/" << c.oneLanguage;
+    EXPECT_EQ(outcome.budgetSpent, !c.decided);
+    if (c.decided) {
+      EXPECT_EQ(outcome.orientation, 1);
+    }
+  }
 }
 
 // Counts the ink of the page each call reads.

@@ -98,9 +98,12 @@ void AddDetectOptions(CLI::App& command, DetectOptions& options) {
   command
       .add_option("--budget", options.budget,
                   "Tesseract readings a page may take over all the host's tries before it is "
-                  "left undecided (0 for no limit), at most 180 while no window backs any "
-                  "orientation; a reading counts by its length, one for a line 5 times as long "
-                  "as it is high: a count, so answers never depend on the machine's load")
+                  "left undecided (0 for no limit), at most " +
+                      std::to_string(pgorient_host::kUnbackedReadings) + " (" +
+                      std::to_string(pgorient_host::kOneLanguageUnbackedReadings) +
+                      " with one language) while no window backs any orientation; a reading "
+                      "counts by its length, one for a line 5 times as long as it is high: a "
+                      "count, so answers never depend on the machine's load")
       ->check(CLI::NonNegativeNumber)
       ->capture_default_str();
   command.add_option("--tessdata", options.tessdata, "folder of the Tesseract language data")
