@@ -32,10 +32,12 @@ constexpr int kDefaultReadingBudget = 230;
 constexpr int kUnbackedReadings = 180;
 
 // The same for a page read in one language, which has no other language's
-// tries left to back a window late. Measured on tuning seed 115 (1872 pages
+// tries left to back a window late. Chosen on tuning seed 115 (1872 pages
 // that are not Korean) against 180: with the language given no answer
-// changes and pages over 3 s go from 16 to 6; under auto the same limit
-// turned 7 right pages undecided, so auto keeps 180.
+// changed and pages over 3 s went from 16 to 6; under auto the same limit
+// turned 7 right pages undecided, so auto keeps 180. On seeds 147 and 148,
+// generated after the choice (3744 pages), the language given lost 4 right
+// pages to undecided and its pages over 3 s went from 25 to 11.
 constexpr int kOneLanguageUnbackedReadings = 150;
 
 struct OrientSettings {
