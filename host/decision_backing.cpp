@@ -10,21 +10,27 @@ bool DecisionBacking::Backs(const RecordedSample& voter, int32_t orientation) co
   return best == orientation && voter.cjk[static_cast<size_t>(best)] >= cjk_;
 }
 
+int DecisionBacking::Needed(int32_t orientation, const WindowsNeeded& need) const {
+  return need.windows + (decided_[(orientation + 2) & 3] ? need.halfTurn : 0);
+}
+
 bool DecisionBacking::Add(int32_t orientation, const std::vector<RecordedSample>& voters,
-                          int windowsNeeded) {
+                          const WindowsNeeded& need) {
   std::set<uint64_t>& windows = backing_[orientation & 3];
   for (const RecordedSample& voter : voters)
     if (Backs(voter, orientation)) windows.insert(voter.window);
-  return static_cast<int>(windows.size()) >= windowsNeeded;
+  const bool backed = static_cast<int>(windows.size()) >= Needed(orientation, need);
+  decided_[orientation & 3] = true;
+  return backed;
 }
 
 bool DecisionBacking::Reaches(const std::vector<const RecordedSample*>& voters,
-                              int windowsNeeded) const {
+                              const WindowsNeeded& need) const {
   for (int32_t orientation = 0; orientation < 4; ++orientation) {
     std::set<uint64_t> windows = backing_[orientation];
     for (const RecordedSample* voter : voters)
       if (Backs(*voter, orientation)) windows.insert(voter->window);
-    if (static_cast<int>(windows.size()) >= windowsNeeded) return true;
+    if (static_cast<int>(windows.size()) >= Needed(orientation, need)) return true;
   }
   return false;
 }

@@ -81,6 +81,10 @@ bool Decides(const PageTry& pageTry, const CallResult& result, int32_t threshold
   return true;
 }
 
+WindowsNeeded NeedOf(const PageTry& pageTry, const OrientSettings& settings) {
+  return {pageTry.windows + settings.extraWindows, pageTry.halfTurnWindows};
+}
+
 int UnbackedBudget(const OrientSettings& settings, bool automatic) {
   const int budget = settings.readingBudget;
   const int unbacked = automatic ? settings.unbackedReadings : settings.oneLanguageUnbackedReadings;
@@ -123,7 +127,7 @@ PageOutcome OrientPage(ModelSet& models, Pix* page, const OrientSettings& settin
   DecisionBacking backing(settings.backingCjk);
   const PageTry* running = nullptr;  // the try whose call is in progress
   recorder.set_goal([&](const std::vector<const RecordedSample*>& voters) {
-    return backing.Reaches(voters, running->windows + settings.extraWindows);
+    return backing.Reaches(voters, NeedOf(*running, settings));
   });
   // How the lines of the samples accepted so far run, for the grid's kind.
   int vertical = 0, horizontal = 0;
@@ -176,7 +180,7 @@ PageOutcome OrientPage(ModelSet& models, Pix* page, const OrientSettings& settin
       break;
     }
     if (Decides(pageTry, result, settings.thresholdMode) &&
-        backing.Add(result.orientation, result.voters, pageTry.windows + settings.extraWindows)) {
+        backing.Add(result.orientation, result.voters, NeedOf(pageTry, settings))) {
       outcome.decided = true;
       outcome.decidedBy = pageTry.name;
       break;

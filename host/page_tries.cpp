@@ -30,20 +30,25 @@ using R = TryRule;
 // language's grid (measured on seeds generated after the tuning: with two
 // windows the other language's tries decided 126 right pages to 2 wrong
 // ones; later, the thickened search with two 5 to 1 and other-grid with
-// three 42 to 1).
+// three 42 to 1). A grid's cells on a table hold digits and a word or two,
+// which read much alike in a half turn: where an earlier call decided the
+// opposite orientation, a grid decision needs one more window (the last
+// column; on the tables of eight later seeds it took the wrong answers
+// from 5 to 2 with the language chosen per page and from 4 to 2 with it
+// given, and no other page of two later seeds changed its answer).
 const std::vector<PageTry> kTries = {
-    {"search", B::kFirst, Lg::kPage, Ly::kNone, 10, R::kLibrary, 2},
-    {"grid", B::kFirst, Lg::kPage, Ly::kGrid, 10, R::kLibrary, 2},
-    {"other-search", B::kFirst, Lg::kOther, Ly::kNone, 10, R::kLibrary, 3},
-    {"other-grid", B::kFirst, Lg::kOther, Ly::kGrid, 10, R::kLibrary, 4},
-    {"zones", B::kFirst, Lg::kPage, Ly::kZones, 10, R::kClearWindow, 2},
-    {"lines", B::kFirst, Lg::kPage, Ly::kLines, 10, R::kLibrary, 2},
-    {"alt-search", B::kSecond, Lg::kPage, Ly::kNone, 10, R::kLibrary, 3},
-    {"alt-grid", B::kSecond, Lg::kPage, Ly::kGrid, 10, R::kLibrary, 3},
-    {"alt-zones", B::kSecond, Lg::kPage, Ly::kZones, 10, R::kClearWindow, 3},
-    {"other-zones", B::kFirst, Lg::kOther, Ly::kZones, 10, R::kClearWindow, 3},
-    {"other-alt-search", B::kSecond, Lg::kOther, Ly::kNone, 10, R::kLibrary, 3},
-    {"other-alt-zones", B::kSecond, Lg::kOther, Ly::kZones, 10, R::kClearWindow, 3},
+    {"search", B::kFirst, Lg::kPage, Ly::kNone, 10, R::kLibrary, 2, 0},
+    {"grid", B::kFirst, Lg::kPage, Ly::kGrid, 10, R::kLibrary, 2, 1},
+    {"other-search", B::kFirst, Lg::kOther, Ly::kNone, 10, R::kLibrary, 3, 0},
+    {"other-grid", B::kFirst, Lg::kOther, Ly::kGrid, 10, R::kLibrary, 4, 1},
+    {"zones", B::kFirst, Lg::kPage, Ly::kZones, 10, R::kClearWindow, 2, 0},
+    {"lines", B::kFirst, Lg::kPage, Ly::kLines, 10, R::kLibrary, 2, 0},
+    {"alt-search", B::kSecond, Lg::kPage, Ly::kNone, 10, R::kLibrary, 3, 0},
+    {"alt-grid", B::kSecond, Lg::kPage, Ly::kGrid, 10, R::kLibrary, 3, 1},
+    {"alt-zones", B::kSecond, Lg::kPage, Ly::kZones, 10, R::kClearWindow, 3, 0},
+    {"other-zones", B::kFirst, Lg::kOther, Ly::kZones, 10, R::kClearWindow, 3, 0},
+    {"other-alt-search", B::kSecond, Lg::kOther, Ly::kNone, 10, R::kLibrary, 3, 0},
+    {"other-alt-zones", B::kSecond, Lg::kOther, Ly::kZones, 10, R::kClearWindow, 3, 0},
 };
 
 }  // namespace

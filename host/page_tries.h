@@ -51,6 +51,8 @@ struct PageTry {
   TryRule rule;
   // The different windows a decision this try completes must rest on.
   int windows;
+  // More of them when an earlier call decided the opposite orientation.
+  int halfTurnWindows;
 };
 
 // The tool's strategy, in order.

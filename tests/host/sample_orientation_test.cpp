@@ -45,7 +45,7 @@ TEST(SampleOrientationTest, FallbackPassDecidesThroughTesseractsLines) {
     // A try that makes no sampling attempt: only the fallback pass reads.
     OrientSettings withLayout;
     withLayout.tries = {{"lines-only", TryBitmap::kFirst, TryLanguage::kPage, TryLayout::kLines, -5,
-                         TryRule::kLibrary, 2}};
+                         TryRule::kLibrary, 2, 0}};
     const PageOutcome outcome =
         OrientPage(pgorient_test_host::SharedModels(), page.get(), withLayout);
     EXPECT_TRUE(outcome.decided) << name << ": status " << outcome.status;
@@ -195,7 +195,7 @@ TEST(SampleOrientationTest, ThinStrokesAtPrintResolutionsAreReadThickenedFirst) 
     OrientSettings settings;
     settings.observer = &calls;
     settings.tries = {
-        {"search", c.bitmap, TryLanguage::kPage, TryLayout::kNone, 10, TryRule::kLibrary, 2}};
+        {"search", c.bitmap, TryLanguage::kPage, TryLayout::kNone, 10, TryRule::kLibrary, 2, 0}};
     OrientPage(pgorient_test_host::SharedModels(), page.get(), settings);
     ASSERT_FALSE(calls.inks.empty()) << c.bar << " " << c.dpi;
     EXPECT_EQ(calls.inks[0] > static_cast<size_t>(given), c.thickened) << c.bar << " " << c.dpi;
