@@ -114,6 +114,11 @@ Language LanguageSettler::Decide() const {
     const size_t han = best(evidenceCjk_, [&](size_t i) { return scripts_[i] == Script::kHan; });
     if (han < n) return static_cast<Language>(han);
   }
+  // Without evidence the best reading is of digits and Latin words, which
+  // names no language. A Chinese model reads the ideographs of a Japanese
+  // page well enough; the Japanese model reads kana into a Chinese one.
+  const size_t han = best(bestMeans_, [&](size_t i) { return scripts_[i] == Script::kHan; });
+  if (han < n) return static_cast<Language>(han);
   return static_cast<Language>(best(bestMeans_, [](size_t) { return true; }));
 }
 

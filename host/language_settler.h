@@ -26,8 +26,8 @@ class LanguageSettler {
   // characters) where its own reading of the evidence is clear, with a
   // mean of kClearMean or less: the Korean model reads hangul into every
   // image, Chinese text read upright as well; else the Chinese model that
-  // read the evidence better; without evidence the language with the best
-  // reading of any kind.
+  // read the evidence better; without evidence the Chinese model with the
+  // best reading of any kind (the best language when none is Chinese).
   static constexpr int kSampleImages = 4;
   static constexpr int kMostImages = 12;
   static constexpr int kEvidenceCharacters = 4;

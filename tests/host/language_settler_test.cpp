@@ -1,6 +1,6 @@
 // Which language a page's first images name: kana and hangul where their
 // own model read the evidence clearly, else the Chinese model that read it
-// better.
+// better; without any, a Chinese model.
 #include "language_settler.h"
 
 #include <gtest/gtest.h>
@@ -62,6 +62,30 @@ TEST(LanguageSettlerTest, ClearEvidenceWaitsForASampleAndNoneForTwelveImages) {
     unread.Add({&blank, &blank}, false);  // shown again: no new image
   }
   EXPECT_TRUE(unread.Ready());
+}
+
+TEST(LanguageSettlerTest, WithoutEvidenceAChineseModelReadsThePage) {
+  // Digits and Latin letters read better by the Japanese model name no
+  // language; without a Chinese candidate the best reading still decides.
+  const std::vector<RecognizedSymbol> worse = {{u'1', 40}, {u'a', 40}};
+  const std::vector<RecognizedSymbol> better = {{u'1', 10}, {u'a', 10}};
+  struct Case {
+    std::vector<std::string> names;
+    const char* settled;
+  };
+  const Case cases[] = {{{"chi_sim", "jpn"}, "chi_sim"},
+                        {{"jpn", "chi_tra", "chi_sim"}, "chi_tra"},
+                        {{"jpn", "kor"}, "jpn"}};
+  for (const Case& c : cases) {
+    LanguageSettler settler(c.names);
+    const std::vector<RecognizedSymbol> chiTraBest = {{u'1', 20}};
+    std::vector<const std::vector<RecognizedSymbol>*> readings;
+    for (const std::string& name : c.names)
+      readings.push_back(name == "jpn" ? &better : name == "chi_tra" ? &chiTraBest : &worse);
+    for (int image = 0; image < LanguageSettler::kMostImages; ++image) settler.Add(readings, true);
+    ASSERT_TRUE(settler.Ready());
+    EXPECT_EQ(c.names.at(static_cast<size_t>(settler.Decide())), c.settled) << c.names.size();
+  }
 }
 
 }  // namespace
