@@ -107,17 +107,18 @@ Language LanguageSettler::Decide() const {
       if (eligible(i) && (at == n || values[i] < values[at])) at = i;
     return at;
   };
+  auto isHan = [&](size_t i) { return scripts_[i] == Script::kHan; };
   if (evidenceMean_ < 255.0) {
     for (Script script : {Script::kKana, Script::kHangul})
       for (size_t i = 0; i < n; ++i)
         if (scripts_[i] == script && evidenceScript_[i]) return static_cast<Language>(i);
-    const size_t han = best(evidenceCjk_, [&](size_t i) { return scripts_[i] == Script::kHan; });
+    const size_t han = best(evidenceCjk_, isHan);
     if (han < n) return static_cast<Language>(han);
   }
   // Without evidence the best reading is of digits and Latin words, which
   // names no language. A Chinese model reads the ideographs of a Japanese
   // page well enough; the Japanese model reads kana into a Chinese one.
-  const size_t han = best(bestMeans_, [&](size_t i) { return scripts_[i] == Script::kHan; });
+  const size_t han = best(bestMeans_, isHan);
   if (han < n) return static_cast<Language>(han);
   return static_cast<Language>(best(bestMeans_, [](size_t) { return true; }));
 }

@@ -69,6 +69,7 @@ TEST(LanguageSettlerTest, WithoutEvidenceAChineseModelReadsThePage) {
   // language; without a Chinese candidate the best reading still decides.
   const std::vector<RecognizedSymbol> worse = {{u'1', 40}, {u'a', 40}};
   const std::vector<RecognizedSymbol> better = {{u'1', 10}, {u'a', 10}};
+  const std::vector<RecognizedSymbol> chiTraBest = {{u'1', 20}};
   struct Case {
     std::vector<std::string> names;
     const char* settled;
@@ -78,7 +79,6 @@ TEST(LanguageSettlerTest, WithoutEvidenceAChineseModelReadsThePage) {
                         {{"jpn", "kor"}, "jpn"}};
   for (const Case& c : cases) {
     LanguageSettler settler(c.names);
-    const std::vector<RecognizedSymbol> chiTraBest = {{u'1', 20}};
     std::vector<const std::vector<RecognizedSymbol>*> readings;
     for (const std::string& name : c.names)
       readings.push_back(name == "jpn" ? &better : name == "chi_tra" ? &chiTraBest : &worse);
