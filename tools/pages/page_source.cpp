@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "local_contrast.h"
 #include "pdf_pages.h"
 #include "quiet_stderr.h"
 #include "tiff_pages.h"
@@ -18,6 +19,21 @@ namespace pgorient_tools {
 namespace {
 
 using pgorient_host::PixPtr;
+
+// Thresholding gray pages, measured on two tuning seeds (3744 files that are
+// not Korean): against Leptonica's adaptive threshold at gamma 0.5, which
+// still broke the faint blurred strokes of photographs, 22 more pages
+// decided right with the default auto and 14 with the language given
+// (photographs 10 and 11 of them), none more wrong. The local rule alone,
+// its share at 0.1, took print showing through the leaves of scanned books
+// for ink and left 6 of their 208 pages undecided.
+constexpr int kMostInkLevel = 170;  // of 255, the normalised paper at 200
+// The neighbourhood, about a line of text high on a whole page at any
+// resolution, and the share below its mean that makes a pixel ink where
+// the neighbourhood is flat.
+constexpr int kContrastHalfDivisor = 80;  // of the page's shorter side
+constexpr int kLeastContrastHalf = 8;
+constexpr double kContrastShare = 0.05;
 
 constexpr const char* kReadFormats = "PNG, TIFF, PBM/PGM/PPM, JPEG, WebP or PDF";
 
@@ -221,13 +237,22 @@ PixPtr BinarizePage(Pix* pixels, bool* lightOnDark) {
   if (!gray) throw std::runtime_error("Cannot turn the page into gray levels.");
   *lightOnDark = 2 * DarkPixels(gray.get()) > PixelCount(gray.get());
   if (*lightOnDark) pixInvert(gray.get(), gray.get());
-  // Blurred strokes of photographs and screen captures are light gray
-  // after background normalisation; at gamma 1 their middle turns white
-  // and Tesseract reads the broken glyphs as nothing. Gamma 0.5 keeps them:
-  // on a tuning seed (1664 files) 33 more pages decided right and 5 fewer
-  // with the default auto (and one Korean page, which auto cannot read,
-  // answered wrong), 21 and 2 with the language given.
-  PixPtr binary(pixAdaptThresholdToBinary(gray.get(), nullptr, 0.5f));
+  // After background normalisation evens out the light, a pixel lighter
+  // than kMostInkLevel is paper, print showing through from the back of a
+  // leaf with it; the level is loose enough for the faint blurred strokes
+  // of a photograph. Of the rest, ink is what is darker than its
+  // neighbourhood, so that paper grain and the patches that the
+  // normalisation leaves on unevenly lit paper stay white.
+  PixPtr binary;
+  if (PixPtr normalized{pixBackgroundNormSimple(gray.get(), nullptr, nullptr)}) {
+    binary.reset(pixThresholdToBinary(normalized.get(), kMostInkLevel));
+    const int half =
+        std::max(kLeastContrastHalf, std::min(pixGetWidth(gray.get()), pixGetHeight(gray.get())) /
+                                         kContrastHalfDivisor);
+    const PixPtr contrast = LocalContrastInk(gray.get(), half, kContrastShare);
+    if (binary && !contrast) binary.reset();
+    if (binary) pixAnd(binary.get(), binary.get(), contrast.get());
+  }
   // Background normalisation needs a few tiles; a tiny page gets a fixed level.
   if (!binary) binary.reset(pixThresholdToBinary(gray.get(), 128));
   if (!binary) throw std::runtime_error("Cannot threshold the page.");

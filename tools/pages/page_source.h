@@ -59,9 +59,10 @@ SourcePage PageFromPix(pgorient_host::PixPtr pix, int format, const std::string&
 
 // The page in 1 bit: black pixels set. A page with alpha is laid over
 // white first; a page mostly dark is inverted (light print on a dark
-// ground); gray and colour pages go through Leptonica's adaptive
-// thresholding (background normalisation first), which keeps light gray
-// strokes as ink. lightOnDark, when given, says whether it was inverted.
+// ground); on gray and colour pages ink is what is darker than a level on
+// the page with its background normalised and darker than its
+// neighbourhood (LocalContrastInk). lightOnDark, when given, says whether
+// it was inverted.
 pgorient_host::PixPtr BinarizePage(Pix* pixels, bool* lightOnDark = nullptr);
 
 }  // namespace pgorient_tools

@@ -144,26 +144,36 @@ TEST(PageSourceTest, KeepsWhatTheFileStoresAndDetectsOnThePageOverWhite) {
     EXPECT_EQ(pixGetDepth(pgorient_tools::BinarizePage(page->pixels.get()).get()), 1);
 }
 
-// A blurred stroke is light gray on gray paper with grain; it stays ink,
-// and the grain stays paper.
-TEST(PageSourceTest, LightStrokesStayInkAndPaperGrainStaysPaper) {
-  PixPtr gray(pixCreate(300, 200, 8));
-  for (l_int32 y = 0; y < 200; ++y)
-    for (l_int32 x = 0; x < 300; ++x) {
-      const l_int32 grain = ((x * 7 + y * 13) % 17) - 8;  // -8 to 8
-      const bool stroke = x >= 100 && x < 106 && y >= 40 && y < 160;
-      pixSetPixel(gray.get(), x, y, static_cast<l_uint32>(stroke ? 150 : 205 + grain));
-    }
-  const PixPtr binary = pgorient_tools::BinarizePage(gray.get());
-  size_t strokeInk = 0;
-  for (l_int32 y = 40; y < 160; ++y)
-    for (l_int32 x = 100; x < 106; ++x) {
-      l_uint32 value = 0;
-      pixGetPixel(binary.get(), x, y, &value);
-      strokeInk += value;
-    }
-  EXPECT_GE(strokeInk, 6u * 120 * 9 / 10);
-  EXPECT_LE(BlackPixels(binary.get()), strokeInk + 300 * 200 / 100);
+// A stroke on gray paper with grain, as blur and faded toner leave it: dark
+// and light gray strokes stay ink; the grain stays paper, and so does print
+// showing through from the back of the leaf, a little darker than the paper.
+TEST(PageSourceTest, LightStrokesStayInkWhileGrainAndShowThroughStayPaper) {
+  struct Case {
+    l_uint32 stroke;
+    bool ink;
+  };
+  for (const Case c : {Case{150, true}, Case{165, true}, Case{185, false}}) {
+    PixPtr gray(pixCreate(300, 200, 8));
+    for (l_int32 y = 0; y < 200; ++y)
+      for (l_int32 x = 0; x < 300; ++x) {
+        const l_int32 grain = ((x * 7 + y * 13) % 17) - 8;  // -8 to 8
+        const bool stroke = x >= 100 && x < 106 && y >= 40 && y < 160;
+        pixSetPixel(gray.get(), x, y, stroke ? c.stroke : static_cast<l_uint32>(205 + grain));
+      }
+    const PixPtr binary = pgorient_tools::BinarizePage(gray.get());
+    size_t strokeInk = 0;
+    for (l_int32 y = 40; y < 160; ++y)
+      for (l_int32 x = 100; x < 106; ++x) {
+        l_uint32 value = 0;
+        pixGetPixel(binary.get(), x, y, &value);
+        strokeInk += value;
+      }
+    if (c.ink)
+      EXPECT_GE(strokeInk, 6u * 120 * 9 / 10) << c.stroke;
+    else
+      EXPECT_LE(strokeInk, 6u * 120 / 10) << c.stroke;
+    EXPECT_LE(BlackPixels(binary.get()), strokeInk + 300 * 200 / 100) << c.stroke;
+  }
 }
 
 // A screen in dark mode or a negative scan is light print on a dark ground:
