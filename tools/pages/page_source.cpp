@@ -20,13 +20,13 @@ namespace {
 
 using pgorient_host::PixPtr;
 
-// Thresholding gray pages, measured on two tuning seeds (3744 files that are
-// not Korean): against Leptonica's adaptive threshold at gamma 0.5, which
-// still broke the faint blurred strokes of photographs, 22 more pages
-// decided right with the default auto and 14 with the language given
-// (photographs 10 and 11 of them), none more wrong. The local rule alone,
+// Thresholding gray pages: against Leptonica's adaptive threshold at gamma
+// 0.5, which still broke the faint blurred strokes of photographs, on two
+// seeds generated after the choice (3744 files that are not Korean) 16 more
+// pages decided right with the default auto and 22 with the language given,
+// 3 wrong answers fewer, photographs most of them. The local rule alone,
 // its share at 0.1, took print showing through the leaves of scanned books
-// for ink and left 6 of their 208 pages undecided.
+// for ink and left 6 of their 208 pages on the tuning seeds undecided.
 constexpr int kMostInkLevel = 170;  // of 255, the normalised paper at 200
 // The neighbourhood, about a line of text high on a whole page at any
 // resolution, and the share below its mean that makes a pixel ink where
@@ -250,8 +250,10 @@ PixPtr BinarizePage(Pix* pixels, bool* lightOnDark) {
         std::max(kLeastContrastHalf, std::min(pixGetWidth(gray.get()), pixGetHeight(gray.get())) /
                                          kContrastHalfDivisor);
     const PixPtr contrast = LocalContrastInk(gray.get(), half, kContrastShare);
-    if (binary && !contrast) binary.reset();
-    if (binary) pixAnd(binary.get(), binary.get(), contrast.get());
+    if (!contrast)
+      binary.reset();
+    else if (binary)
+      pixAnd(binary.get(), binary.get(), contrast.get());
   }
   // Background normalisation needs a few tiles; a tiny page gets a fixed level.
   if (!binary) binary.reset(pixThresholdToBinary(gray.get(), 128));
