@@ -2,6 +2,7 @@
 // host's tries.
 #include "page_detector.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <utility>
 
@@ -19,6 +20,26 @@ PreparedPage PreparePage(Pix* pixels, int storedXDpi, int storedYDpi,
                                 std::to_string(pgorient_host::kMostUsableDpi) + " dpi, not " +
                                 std::to_string(*forcedDpi) + ".");
   PreparedPage prepared;
+  // A fax sent in its normal mode stores half as many rows as columns per
+  // inch (204 x 98 dpi), and its glyphs, squashed to half their height,
+  // read as nothing: the coarser side is stretched to the finer one's
+  // resolution first. A resolution given on the command line is the
+  // user's word for both sides.
+  pgorient_host::PixPtr stretched;
+  if (!forcedDpi && pgorient_host::IsUsableResolution(storedXDpi) &&
+      pgorient_host::IsUsableResolution(storedYDpi)) {
+    const int finer = std::max(storedXDpi, storedYDpi), coarser = std::min(storedXDpi, storedYDpi);
+    const double stretch = static_cast<double>(finer) / coarser;
+    const int64_t area = static_cast<int64_t>(pixGetWidth(pixels)) * pixGetHeight(pixels);
+    if (stretch >= kLeastStretch && stretch * static_cast<double>(area) <= kMostEnlargedPixels) {
+      stretched.reset(pixScale(pixels, static_cast<float>(finer / static_cast<double>(storedXDpi)),
+                               static_cast<float>(finer / static_cast<double>(storedYDpi))));
+      if (!stretched) throw std::runtime_error("Out of memory for the page.");
+      pixels = stretched.get();
+      storedXDpi = storedYDpi = finer;
+      prepared.stretched = true;
+    }
+  }
   prepared.binary = BinarizePage(pixels, &prepared.lightOnDark);
   pgorient_host::PageResolution resolution;
   if (forcedDpi) {
@@ -48,8 +69,9 @@ PreparedPage PreparePage(Pix* pixels, int storedXDpi, int storedYDpi,
 }
 
 pgorient_host::OrientSettings SettingsForPage(pgorient_host::OrientSettings settings,
-                                              bool lightOnDark) {
+                                              bool lightOnDark, bool stretched) {
   if (lightOnDark) settings.extraWindows += kLightOnDarkExtraWindows;
+  if (stretched) settings.extraWindows += kStretchedExtraWindows;
   return settings;
 }
 
@@ -83,7 +105,8 @@ DetectedPage PageDetector::Detect(Pix* pixels, int storedXDpi, int storedYDpi,
   const std::lock_guard<std::mutex> turn(turn_);
   DetectedPage detected;
   detected.page = PreparePage(pixels, storedXDpi, storedYDpi, forcedDpi);
-  pgorient_host::OrientSettings settings = SettingsForPage(settings_, detected.page.lightOnDark);
+  pgorient_host::OrientSettings settings =
+      SettingsForPage(settings_, detected.page.lightOnDark, detected.page.stretched);
   settings.observer = observer;
   settings.languageGuess = languageGuess;
   detected.outcome = pgorient_host::OrientPage(models_, detected.page.binary.get(), settings);

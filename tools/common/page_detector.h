@@ -25,13 +25,17 @@ struct PreparedPage {
   std::string dpiSource;     // file, estimated, assumed, or option for a forced one
   int refusedDpi = 0;        // a stored resolution that counted as none, else 0
   bool lightOnDark = false;  // inverted before thresholding (BinarizePage)
+  bool stretched = false;    // its coarser side stretched to the finer resolution
 };
 
 // pixels (as decoded: any depth, with colormap or alpha) made 1-bit by
 // BinarizePage, at forcedDpi when there is one, else at the resolution
-// DecidePageResolution gives it from the stored one (0 for none). A gray or
-// colour page under kLeastThresholdDpi is enlarged twice first, within
-// kMostEnlargedPixels. Throws
+// DecidePageResolution gives it from the stored one (0 for none). Without
+// forcedDpi, a page whose stored resolutions differ by kLeastStretch or
+// more is first stretched along its coarser side to the finer resolution,
+// within kMostEnlargedPixels. A gray or colour page under
+// kLeastThresholdDpi is enlarged twice first, within kMostEnlargedPixels.
+// Throws
 // std::invalid_argument when forcedDpi is outside the usable range, and
 // std::runtime_error.
 PreparedPage PreparePage(Pix* pixels, int storedXDpi, int storedYDpi, std::optional<int> forcedDpi);
@@ -41,15 +45,23 @@ PreparedPage PreparePage(Pix* pixels, int storedXDpi, int storedYDpi, std::optio
 // pages read right enlarged, above it fewer (blurred photographs).
 constexpr int kLeastThresholdDpi = 125;
 constexpr int64_t kMostEnlargedPixels = 16'000'000;
+// Fine-mode faxes (204 x 196 dpi) keep their pixels: glyphs 4 % flatter
+// read as well.
+constexpr double kLeastStretch = 1.2;
 
-// The settings for a page, inverted or not before thresholding. A page
-// read inverted is mostly a screen in dark mode, its print small and
-// coarse: its decisions need kLightOnDarkExtraWindows more windows than
-// each try's own. On 1144 generated screenshots the window more took
-// inverted pages' wrong answers from 2 to 0 and cost 3 right ones.
+// The settings for a page, inverted or not before thresholding, stretched
+// or not. A page read inverted is mostly a screen in dark mode, its print
+// small and coarse: its decisions need kLightOnDarkExtraWindows more
+// windows than each try's own. On 1144 generated screenshots the window
+// more took inverted pages' wrong answers from 2 to 0 and cost 3 right
+// ones. A stretched page is mostly a fax, its glyphs rebuilt from every
+// other row: kStretchedExtraWindows more. On 832 generated faxes of seeds
+// chosen after the rule (with the language chosen per page) the window
+// more took the wrong answers from 2 to 0 and cost 34 right ones.
 pgorient_host::OrientSettings SettingsForPage(pgorient_host::OrientSettings settings,
-                                              bool lightOnDark);
+                                              bool lightOnDark, bool stretched);
 constexpr int kLightOnDarkExtraWindows = 1;
+constexpr int kStretchedExtraWindows = 1;
 
 // AutoOrient's threshold mode for the tool's name of a set: "first" or
 // "second". Throws std::invalid_argument.

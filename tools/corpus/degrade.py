@@ -1,7 +1,8 @@
-"""What printing, scanning and photographing do to a clean page image:
-faded toner and broken strokes, scanner noise, skew, dark borders and punch
-holes, a bound book's show-through and gutter, thresholding, and a
-camera's perspective, light, blur and cast."""
+"""What printing, scanning, faxing and photographing do to a clean page
+image: faded toner and broken strokes, scanner noise, skew, dark borders and
+punch holes, a bound book's show-through and gutter, a fax's rows at half
+its columns' resolution, thresholding, and a camera's perspective, light,
+blur and cast."""
 
 import math
 
@@ -128,6 +129,15 @@ def book_scan(image, rng, dpi):
     else:
         values[:, w - reach:] -= ramp[::-1][None, :]
     return scan(to_image(values), rng, dpi, noise=float(rng.uniform(0.3, 0.8)))
+
+
+def fax(image, rng, dpi):
+    """A fax in its normal mode: a light scan whose rows are sampled at
+    half the resolution of its columns (each row the mean of two). Gray in,
+    gray out, half as tall."""
+    scanned = scan(image, rng, dpi, noise=float(rng.uniform(0.2, 0.6)))
+    w, h = scanned.size
+    return scanned.resize((w, max(1, h // 2)), Image.BOX)
 
 
 def perspective_coefficients(source, target):

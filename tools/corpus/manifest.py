@@ -1,6 +1,6 @@
 """The corpus's truth manifest: the evaluation's tab-separated columns
 (file code slice dpi lang layout font), then the resolution the file
-itself stores (stored_dpi, 0 for none)."""
+itself stores (stored_dpi, 0 for none; across the file for a fax)."""
 
 COLUMNS = ["file", "code", "slice", "dpi", "lang", "layout", "font", "stored_dpi"]
 

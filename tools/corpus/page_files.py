@@ -1,5 +1,6 @@
 """Writing an upright page in its four turns (PNG, TIFF or JPEG, with or
-without a stored resolution). A file of code k is the upright page turned k
+without a stored resolution, the same both ways or, for a fax, one across
+and one along the page). A file of code k is the upright page turned k
 quarter turns counterclockwise: k clockwise quarter turns bring it upright."""
 
 import os
@@ -12,9 +13,12 @@ EXTENSIONS = {"png": "png", "tiff": "tif", "jpeg": "jpg"}
 
 
 def stored_resolution(rule, true_dpi, rng):
-    """The resolution the file claims, by the slice's rule (0: none)."""
+    """The resolution the file claims, by the slice's rule (0: none), or
+    the pair across and along the upright page."""
     if rule == "true":
         return true_dpi
+    if rule == "fax":
+        return (true_dpi, true_dpi // 2 - 4)  # 204 x 98, a fax's normal mode
     choices = {"screen": [0, 72, 96], "camera": [0, 72], "any": [true_dpi, true_dpi, 0, 72]}[rule]
     if rule != "any":
         choices = [c for c in choices if c != true_dpi]
@@ -22,7 +26,8 @@ def stored_resolution(rule, true_dpi, rng):
 
 
 def save(image, path, fmt, stored, quality):
-    options = {"dpi": (stored, stored)} if stored else {}
+    pair = stored if isinstance(stored, tuple) else (stored, stored)
+    options = {"dpi": pair} if stored else {}
     if fmt == "png":
         image.save(path, "PNG", optimize=False, compress_level=6, **options)
     elif fmt == "tiff":
@@ -39,7 +44,9 @@ def write_turns(image, folder, stem, fmt, stored, quality=90):
     written = []
     for code, turn in enumerate(TURNS):
         name = f"{stem}-code{code}.{EXTENSIONS[fmt]}"
+        # A quarter turn swaps what runs across the file and along it.
+        turned = stored[::-1] if isinstance(stored, tuple) and code % 2 else stored
         save(image if turn is None else image.transpose(turn), os.path.join(folder, name), fmt,
-             stored, quality)
+             turned, quality)
         written.append((name, code))
     return written

@@ -133,6 +133,8 @@ def make_page(job, attempt=0):
             image = degrade.scan(image, np_rng, dpi)
         elif s.finish == "book":
             image = degrade.book_scan(image, np_rng, dpi)
+        elif s.finish == "fax":
+            image = degrade.fax(image, np_rng, dpi)
         elif s.finish == "photo":
             image, scale = degrade.photograph(image, np_rng, dpi / render_dpi)
             dpi = int(round(render_dpi * scale))
@@ -151,6 +153,11 @@ def make_page(job, attempt=0):
                                      quality=rng.randrange(55, 92))
     shutil.rmtree(folder, ignore_errors=True)
     font = design.cjk_font
+    def stored_in(code):  # for a fax, across the file as turned
+        if not isinstance(stored, tuple):
+            return stored
+        return stored[code % 2]
     return [dict(file=name, code=code, slice=s.name, dpi=dpi, lang=lang,
-                 layout="vertical" if vertical else "horizontal", font=font, stored_dpi=stored)
+                 layout="vertical" if vertical else "horizontal", font=font,
+                 stored_dpi=stored_in(code))
             for name, code in written]

@@ -19,7 +19,8 @@ class Slice:
     images: tuple  # gray, bilevel, rgb: drawn from
     formats: tuple  # png, tiff, jpeg: drawn from
     # What the file stores: true; screen (none, 72 or 96, never the truth);
-    # camera (none or 72, never the truth); any (the truth, none or 72).
+    # camera (none or 72, never the truth); any (the truth, none or 72);
+    # fax (the truth across, half of it along the page).
     stored: str
     ruby: bool = False  # Japanese kanji glossed in kana beside them, as in novels
 
@@ -46,6 +47,7 @@ SLICES = [
     Slice("spread-ja",                 {"jpn": 1},     0.7,  "spread", (100, 120, 150),        "clean",  ("gray",),           ("png", "jpeg"), "any"),
     Slice("screenshot",                ANY,            0.15, "screen", tuple(range(72, 151)),  "screen", ("rgb",),            ("png",),        "screen"),
     Slice("photo",                     ANY,            0.4,  "text",   tuple(range(100, 221)), "photo",  ("rgb",),            ("jpeg",),       "camera"),
+    Slice("fax",                       ANY,            0.4,  "text",   (204,),                 "fax",    ("bilevel",),        ("tiff",),       "fax"),
 ]
 
 BY_NAME = {s.name: s for s in SLICES}

@@ -108,6 +108,7 @@ class Evaluator {
     int dpi = 0;  // the page's own, which pix may be read at twice
     std::string dpiSource;
     bool lightOnDark = false;
+    bool stretched = false;
     std::string error;
   };
 
@@ -121,6 +122,7 @@ class Evaluator {
           PreparePage(first.pixels.get(), first.xDpi, first.yDpi,
                       options_.manifestDpi ? std::optional<int>(row.dpi) : std::nullopt);
       page.lightOnDark = prepared.lightOnDark;
+      page.stretched = prepared.stretched;
       page.pix = std::move(prepared.binary);
       page.dpi = prepared.dpi;
       page.dpiSource = options_.manifestDpi ? "manifest" : prepared.dpiSource;
@@ -150,7 +152,7 @@ class Evaluator {
 
   nlohmann::ordered_json RunOurs(const Method& method, const ManifestRow& row,
                                  const PixPtrOrError& page) {
-    pgorient_host::OrientSettings settings = SettingsForPage({}, page.lightOnDark);
+    pgorient_host::OrientSettings settings = SettingsForPage({}, page.lightOnDark, page.stretched);
     settings.thresholdMode = method.thresholdMode;
     settings.measureLibrary = true;
     if (!options_.tries.empty()) settings.tries = pgorient_host::SelectTries(options_.tries);

@@ -150,6 +150,48 @@ TEST(PageDetectorTest, ACoarseGrayOrColourPageIsThresholdedAtTwiceItsSize) {
   }
 }
 
+// A fax in its normal mode stores half as many rows per inch as columns:
+// its coarser side is stretched to the finer resolution, whichever side
+// that is, unless the two are near enough, the user gave the resolution or
+// the stretched page would be too large.
+TEST(PageDetectorTest, APageWithOblongPixelsIsStretchedToSquareOnes) {
+  const PixPtr sample = ReadSample();
+  ASSERT_TRUE(sample);
+  const PixPtr squashed(pixScale(sample.get(), 1.0f, 0.5f));
+  const PixPtr narrowed(pixScale(sample.get(), 0.5f, 1.0f));
+  PixPtr large(pixCreate(4000, 2100, 1));  // twice as many rows is over 16 million pixels
+  const struct {
+    const char* what;
+    Pix* page;
+    int storedX, storedY;
+    std::optional<int> forced;
+    int xScale, yScale, xDpi, yDpi;
+  } cases[] = {
+      {"rows at half", squashed.get(), 300, 150, std::nullopt, 1, 2, 300, 300},
+      {"columns at half", narrowed.get(), 150, 300, std::nullopt, 2, 1, 300, 300},
+      {"rows 4 % coarser", squashed.get(), 204, 196, std::nullopt, 1, 1, 204, 196},
+      {"resolution given", squashed.get(), 300, 150, 300, 1, 1, 300, 300},
+      {"too large", large.get(), 300, 150, std::nullopt, 1, 1, 300, 150},
+  };
+  const pgorient_host::OrientSettings plain;
+  for (const auto& c : cases) {
+    const PreparedPage prepared = PreparePage(c.page, c.storedX, c.storedY, c.forced);
+    ASSERT_TRUE(prepared.binary) << c.what;
+    EXPECT_EQ(pixGetWidth(prepared.binary.get()), c.xScale * pixGetWidth(c.page)) << c.what;
+    EXPECT_EQ(pixGetHeight(prepared.binary.get()), c.yScale * pixGetHeight(c.page)) << c.what;
+    EXPECT_EQ(pixGetXRes(prepared.binary.get()), c.xDpi) << c.what;
+    EXPECT_EQ(pixGetYRes(prepared.binary.get()), c.yDpi) << c.what;
+    EXPECT_EQ(prepared.dpi, c.yDpi) << c.what;
+    // Its glyphs rebuilt from every other row, a stretched page's
+    // decisions rest on a window more.
+    const bool stretched = c.xScale * c.yScale > 1;
+    EXPECT_EQ(prepared.stretched, stretched) << c.what;
+    EXPECT_EQ(pgorient_tools::SettingsForPage(plain, false, prepared.stretched).extraWindows,
+              plain.extraWindows + (stretched ? 1 : 0))
+        << c.what;
+  }
+}
+
 TEST(PageDetectorTest, RefusedSettingsSayWhyInOneSentence) {
   const PixPtr page = ReadSample();
   const struct {
