@@ -185,6 +185,9 @@ def seeds():
     yield "jpeg-rgb", encoded(rgb, "JPEG", dpi=(200, 200))
     yield "jpeg-progressive", encoded(rgb, "JPEG", progressive=True)
     yield "jpeg-cmyk", encoded(rgb.convert("CMYK"), "JPEG")
+    exif = Image.Exif()
+    exif[0x0112] = 6  # stored on its side, shown turned a quarter clockwise
+    yield "jpeg-exif-orientation", encoded(rgb, "JPEG", exif=exif.tobytes(), dpi=(300, 150))
 
     yield "webp-lossy", encoded(rgb, "WEBP", quality=50)
     yield "webp-lossless-alpha", encoded(rgba, "WEBP", lossless=True)

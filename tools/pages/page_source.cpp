@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "exif_orientation.h"
 #include "local_contrast.h"
 #include "pdf_pages.h"
 #include "quiet_stderr.h"
@@ -110,7 +111,11 @@ class SingleImageFile : public PageFile {
     // Leptonica keeps 16 bits only for gray; it cannot read 16-bit colour so.
     if (format_ == IFF_PNG)
       l_pngSetReadStrip16To8(header.bitsPerSample == 16 && header.samplesPerPixel == 1 ? 0 : 1);
-    return PageFromPix(PixPtr(pixReadMem(bytes_.data(), bytes_.size())), format_, name_, limits_);
+    PixPtr pix(pixReadMem(bytes_.data(), bytes_.size()));
+    const int orientation =
+        format_ == IFF_JFIF_JPEG ? JpegExifOrientation(bytes_.data(), bytes_.size()) : 1;
+    if (pix && orientation != 1) pix = ApplyExifOrientation(pix.get(), orientation);
+    return PageFromPix(std::move(pix), format_, name_, limits_);
   }
 
  private:
