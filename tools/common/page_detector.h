@@ -45,8 +45,9 @@ PreparedPage PreparePage(Pix* pixels, int storedXDpi, int storedYDpi, std::optio
 // pages read right enlarged, above it fewer (blurred photographs).
 constexpr int kLeastThresholdDpi = 125;
 constexpr int64_t kMostEnlargedPixels = 16'000'000;
-// Fine-mode faxes (204 x 196 dpi) keep their pixels: glyphs 4 % flatter
-// read as well.
+// Fine-mode faxes (204 x 196 dpi) keep their pixels: their glyphs are 4 %
+// flatter (a bound chosen, not measured; the generated faxes are all in
+// normal mode).
 constexpr double kLeastStretch = 1.2;
 
 // The settings for a page, inverted or not before thresholding, stretched
@@ -56,8 +57,8 @@ constexpr double kLeastStretch = 1.2;
 // more took inverted pages' wrong answers from 2 to 0 and cost 3 right
 // ones. A stretched page is mostly a fax, its glyphs rebuilt from every
 // other row: kStretchedExtraWindows more. On 832 generated faxes of seeds
-// chosen after the rule (with the language chosen per page) the window
-// more took the wrong answers from 2 to 0 and cost 34 right ones.
+// generated after the choice (with the language chosen per page) the
+// window more took the wrong answers from 2 to 0 and cost 34 right ones.
 pgorient_host::OrientSettings SettingsForPage(pgorient_host::OrientSettings settings,
                                               bool lightOnDark, bool stretched);
 constexpr int kLightOnDarkExtraWindows = 1;

@@ -114,7 +114,11 @@ class SingleImageFile : public PageFile {
     PixPtr pix(pixReadMem(bytes_.data(), bytes_.size()));
     const int orientation =
         format_ == IFF_JFIF_JPEG ? JpegExifOrientation(bytes_.data(), bytes_.size()) : 1;
-    if (pix && orientation != 1) pix = ApplyExifOrientation(pix.get(), orientation);
+    if (pix && orientation != 1) {
+      pix = ApplyExifOrientation(pix.get(), orientation);
+      if (!pix)
+        return FailedPage("Out of memory for " + name_ + " turned as it is shown.", format_);
+    }
     return PageFromPix(std::move(pix), format_, name_, limits_);
   }
 
