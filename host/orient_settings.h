@@ -40,6 +40,10 @@ constexpr int kUnbackedReadings = 180;
 // pages to undecided and its pages over 3 s went from 25 to 11.
 constexpr int kOneLanguageUnbackedReadings = 150;
 
+// Tesseract's layout analysis takes seconds at 600 dpi: a finer page is
+// analysed halved until it is not.
+constexpr int kMostLayoutDpi = 300;
+
 struct OrientSettings {
   int32_t thresholdMode = 0;  // AutoOrient's second argument
   ZoneSource zoneSource = ZoneSource::kNone;
@@ -65,6 +69,8 @@ struct OrientSettings {
   // Windows a decision needs beyond its try's own, for a page whose
   // readings are less to be trusted.
   int extraWindows = 0;
+  // The finest resolution the page's layout is analysed at.
+  int mostLayoutDpi = kMostLayoutDpi;
   // With the language chosen per page: the one the file's previous page
   // settled on, read first (empty for none). Nothing is shared across files.
   std::string languageGuess;

@@ -43,7 +43,8 @@ void PageBitmap::AnalyseLayout() {
   if (layout_) return;
   const auto begin = std::chrono::steady_clock::now();
   // Layout analysis finds lines, not words: any of the page's models will do.
-  layout_ = std::make_unique<PageLayout>(models_.Get(0, false), page_, bitmap_);
+  layout_ =
+      std::make_unique<PageLayout>(models_.Get(0, false), page_, bitmap_, settings_.mostLayoutDpi);
   layoutZones_ = layout_->TextZones();
   layoutMs_ +=
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();

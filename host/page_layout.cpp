@@ -46,9 +46,9 @@ std::vector<LayoutBlock> OfferedLines(std::vector<LayoutBlock> blocks, int maxLi
 
 }  // namespace
 
-PageLayout::PageLayout(TesseractModel& analyser, Pix* page, PackedBitmap& pageBitmap)
+PageLayout::PageLayout(TesseractModel& analyser, Pix* page, PackedBitmap& pageBitmap, int mostDpi)
     : page_(page),
-      found_(analyser.AnalyseLayout(page)),
+      found_(analyser.AnalyseLayout(page, mostDpi)),
       blocks_(OfferedLines(found_, kMaxOfferedLines)) {
   Publish(pageBitmap);
 }

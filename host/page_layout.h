@@ -20,10 +20,10 @@ class PageLayout {
   // most this many of its lines, the longer ones, spread over the page.
   static constexpr int kMaxOfferedLines = 16;
 
-  // Analyses page (1 bit) with the engine of analyser; pageBitmap is the
-  // same page as a row table, which the HostLayout carries. Both must
-  // outlive the layout.
-  PageLayout(TesseractModel& analyser, Pix* page, PackedBitmap& pageBitmap);
+  // Analyses page (1 bit) with the engine of analyser, at most at mostDpi
+  // (TesseractModel::AnalyseLayout); pageBitmap is the same page as a row
+  // table, which the HostLayout carries. Both must outlive the layout.
+  PageLayout(TesseractModel& analyser, Pix* page, PackedBitmap& pageBitmap, int mostDpi);
   // A layout of given blocks of lines, for tests.
   PageLayout(Pix* page, PackedBitmap& pageBitmap, std::vector<LayoutBlock> blocks);
   PageLayout(const PageLayout&) = delete;

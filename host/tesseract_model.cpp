@@ -129,13 +129,13 @@ std::vector<RecognizedSymbol> TesseractModel::ReadLine(Pix* line, int dpi) {
   return symbols;
 }
 
-std::vector<LayoutBlock> TesseractModel::AnalyseLayout(Pix* page) {
+std::vector<LayoutBlock> TesseractModel::AnalyseLayout(Pix* page, int mostDpi) {
   std::vector<LayoutBlock> blocks;
   // Halved, each pixel black where any of the four it covers is, so that
   // thin strokes stay.
   int scale = 1;
   PixPtr halved;
-  for (int dpi = pixGetXRes(page); dpi > kMostLayoutDpi; dpi /= 2) {
+  for (int dpi = pixGetXRes(page); dpi > mostDpi; dpi /= 2) {
     PixPtr next(pixReduceRankBinary2(halved ? halved.get() : page, 1, nullptr));
     if (!next) break;
     halved = std::move(next);

@@ -52,11 +52,9 @@ class TesseractModel {
 
   // The text blocks of a 1-bit page with their lines, in reading order;
   // lines thinner than 5-point type are left out, and blocks left empty.
-  // A page finer than kMostLayoutDpi is analysed halved until it is not
-  // (Tesseract's layout takes seconds at 600 dpi), its lines given back in
-  // the page's own pixels.
-  static constexpr int kMostLayoutDpi = 300;
-  std::vector<LayoutBlock> AnalyseLayout(Pix* page);
+  // A page finer than mostDpi is analysed halved until it is not, its
+  // lines given back in the page's own pixels.
+  std::vector<LayoutBlock> AnalyseLayout(Pix* page, int mostDpi);
 
  private:
   std::unique_ptr<tesseract::TessBaseAPI> api_;

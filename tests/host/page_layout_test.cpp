@@ -9,6 +9,7 @@
 
 #include "host_callbacks.h"
 #include "host_test_support.h"
+#include "orient_settings.h"
 #include "packed_bitmap.h"
 #include "vote_recorder.h"
 
@@ -130,7 +131,8 @@ TEST(TesseractLayoutTest, FindsTheLinesOfSamplePagesAndTheirRun) {
     PixPtr page(pixRead((pgorient_test_host::SamplesDir() + "/" + c.file).c_str()));
     ASSERT_TRUE(page) << c.file;
     PackedBitmap bitmap = PackedBitmap::FromPix(page.get());
-    PageLayout layout(pgorient_test_host::SharedModels().Get(0, false), page.get(), bitmap);
+    PageLayout layout(pgorient_test_host::SharedModels().Get(0, false), page.get(), bitmap,
+                      kMostLayoutDpi);
     EXPECT_GE(layout.lineCount(), 8) << c.file;
     // The offer is bounded, holds long lines only, runs as the page's lines
     // run, and is what HostLayout lists.
@@ -169,8 +171,8 @@ TEST(TesseractLayoutTest, AFinePageHasItsLinesInItsOwnPixels) {
   ASSERT_TRUE(doubled);
   pixSetResolution(doubled.get(), 600, 600);
   TesseractModel& analyser = pgorient_test_host::SharedModels().Get(0, false);
-  const std::vector<LayoutBlock> own = analyser.AnalyseLayout(page.get());
-  const std::vector<LayoutBlock> fine = analyser.AnalyseLayout(doubled.get());
+  const std::vector<LayoutBlock> own = analyser.AnalyseLayout(page.get(), kMostLayoutDpi);
+  const std::vector<LayoutBlock> fine = analyser.AnalyseLayout(doubled.get(), kMostLayoutDpi);
   ASSERT_FALSE(own.empty());
   ASSERT_EQ(fine.size(), own.size());
   for (size_t b = 0; b < own.size(); ++b) {

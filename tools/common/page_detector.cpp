@@ -61,6 +61,7 @@ PreparedPage PreparePage(Pix* pixels, int storedXDpi, int storedYDpi,
     pgorient_host::PixPtr larger(pixScale(pixels, 2.0f, 2.0f));
     if (larger) {
       prepared.binary = BinarizePage(larger.get());
+      prepared.enlarged = true;
       scale = 2;
     }
   }
@@ -69,9 +70,10 @@ PreparedPage PreparePage(Pix* pixels, int storedXDpi, int storedYDpi,
 }
 
 pgorient_host::OrientSettings SettingsForPage(pgorient_host::OrientSettings settings,
-                                              bool lightOnDark, bool stretched) {
-  if (lightOnDark) settings.extraWindows += kLightOnDarkExtraWindows;
-  if (stretched) settings.extraWindows += kStretchedExtraWindows;
+                                              const PreparedPage& page) {
+  if (page.lightOnDark) settings.extraWindows += kLightOnDarkExtraWindows;
+  if (page.stretched) settings.extraWindows += kStretchedExtraWindows;
+  if (page.enlarged) settings.mostLayoutDpi = std::min(settings.mostLayoutDpi, page.dpi);
   return settings;
 }
 
@@ -105,8 +107,7 @@ DetectedPage PageDetector::Detect(Pix* pixels, int storedXDpi, int storedYDpi,
   const std::lock_guard<std::mutex> turn(turn_);
   DetectedPage detected;
   detected.page = PreparePage(pixels, storedXDpi, storedYDpi, forcedDpi);
-  pgorient_host::OrientSettings settings =
-      SettingsForPage(settings_, detected.page.lightOnDark, detected.page.stretched);
+  pgorient_host::OrientSettings settings = SettingsForPage(settings_, detected.page);
   settings.observer = observer;
   settings.languageGuess = languageGuess;
   detected.outcome = pgorient_host::OrientPage(models_, detected.page.binary.get(), settings);

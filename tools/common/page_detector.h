@@ -26,6 +26,7 @@ struct PreparedPage {
   int refusedDpi = 0;        // a stored resolution that counted as none, else 0
   bool lightOnDark = false;  // inverted before thresholding (BinarizePage)
   bool stretched = false;    // its coarser side stretched to the finer resolution
+  bool enlarged = false;     // thresholded at twice its size
 };
 
 // pixels (as decoded: any depth, with colormap or alpha) made 1-bit by
@@ -50,17 +51,21 @@ constexpr int64_t kMostEnlargedPixels = 16'000'000;
 // normal mode).
 constexpr double kLeastStretch = 1.2;
 
-// The settings for a page, inverted or not before thresholding, stretched
-// or not. A page read inverted is mostly a screen in dark mode, its print
-// small and coarse: its decisions need kLightOnDarkExtraWindows more
-// windows than each try's own. On 1144 generated screenshots the window
-// more took inverted pages' wrong answers from 2 to 0 and cost 3 right
-// ones. A stretched page is mostly a fax, its glyphs rebuilt from every
-// other row: kStretchedExtraWindows more. On 832 generated faxes of seeds
-// generated after the choice (with the language chosen per page) the
-// window more took the wrong answers from 2 to 0 and cost 34 right ones.
+// The settings for a page as PreparePage made it.
+// - A page read inverted is mostly a screen in dark mode, its print small
+//   and coarse: its decisions need kLightOnDarkExtraWindows more windows
+//   than each try's own. On 1144 generated screenshots the window more took
+//   inverted pages' wrong answers from 2 to 0 and cost 3 right ones.
+// - A stretched page is mostly a fax, its glyphs rebuilt from every other
+//   row: kStretchedExtraWindows more. On 832 generated faxes of seeds
+//   generated after the choice (with the language chosen per page) the
+//   window more took the wrong answers from 2 to 0 and cost 34 right ones.
+// - An enlarged page's layout is analysed at the page's own resolution:
+//   enlarging adds no line to find, and Tesseract's layout of a coarse
+//   photograph thresholded at twice its size took 4.8 s, against 0.28 s at
+//   its own.
 pgorient_host::OrientSettings SettingsForPage(pgorient_host::OrientSettings settings,
-                                              bool lightOnDark, bool stretched);
+                                              const PreparedPage& page);
 constexpr int kLightOnDarkExtraWindows = 1;
 constexpr int kStretchedExtraWindows = 1;
 

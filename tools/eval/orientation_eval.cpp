@@ -91,9 +91,9 @@ class Evaluator {
       nlohmann::ordered_json answer;
       try {
         if (!page.error.empty()) throw std::runtime_error(page.error);
-        answer = method.peer ? RunPeer(page.pix.get()) : RunOurs(method, row, page);
-        answer["dpi"] = page.dpi;
-        answer["dpi_source"] = page.dpiSource;
+        answer = method.peer ? RunPeer(page.prepared.binary.get()) : RunOurs(method, row, page);
+        answer["dpi"] = page.prepared.dpi;
+        answer["dpi_source"] = page.prepared.dpiSource;
       } catch (const std::exception& error) {
         answer = {{"decided", false}, {"error", error.what()}};
       }
@@ -104,11 +104,7 @@ class Evaluator {
 
  private:
   struct PixPtrOrError {
-    pgorient_host::PixPtr pix;
-    int dpi = 0;  // the page's own, which pix may be read at twice
-    std::string dpiSource;
-    bool lightOnDark = false;
-    bool stretched = false;
+    PreparedPage prepared;
     std::string error;
   };
 
@@ -118,14 +114,10 @@ class Evaluator {
     try {
       const SourcePage first = OpenPages(row.file, ReadLimits())->Page(0);
       if (!first.error.empty()) throw std::runtime_error(first.error);
-      PreparedPage prepared =
+      page.prepared =
           PreparePage(first.pixels.get(), first.xDpi, first.yDpi,
                       options_.manifestDpi ? std::optional<int>(row.dpi) : std::nullopt);
-      page.lightOnDark = prepared.lightOnDark;
-      page.stretched = prepared.stretched;
-      page.pix = std::move(prepared.binary);
-      page.dpi = prepared.dpi;
-      page.dpiSource = options_.manifestDpi ? "manifest" : prepared.dpiSource;
+      if (options_.manifestDpi) page.prepared.dpiSource = "manifest";
     } catch (const std::exception& error) {
       page.error = error.what();
     }
@@ -152,14 +144,14 @@ class Evaluator {
 
   nlohmann::ordered_json RunOurs(const Method& method, const ManifestRow& row,
                                  const PixPtrOrError& page) {
-    pgorient_host::OrientSettings settings = SettingsForPage({}, page.lightOnDark, page.stretched);
+    pgorient_host::OrientSettings settings = SettingsForPage({}, page.prepared);
     settings.thresholdMode = method.thresholdMode;
     settings.measureLibrary = true;
     if (!options_.tries.empty()) settings.tries = pgorient_host::SelectTries(options_.tries);
     if (options_.budget >= 0) settings.readingBudget = options_.budget;
     if (options_.zones == "auto") settings.zoneSource = pgorient_host::ZoneSource::kAuto;
     const pgorient_host::PageOutcome outcome =
-        pgorient_host::OrientPage(Models(method, row), page.pix.get(), settings);
+        pgorient_host::OrientPage(Models(method, row), page.prepared.binary.get(), settings);
     nlohmann::ordered_json answer = {{"decided", outcome.decided},
                                      {"orientation", outcome.orientation},
                                      {"ms", outcome.ms},

@@ -147,6 +147,11 @@ TEST(PageDetectorTest, ACoarseGrayOrColourPageIsThresholdedAtTwiceItsSize) {
     EXPECT_EQ(pixGetXRes(prepared.binary.get()), c.scale * c.dpi) << c.what;
     EXPECT_EQ(pixGetYRes(prepared.binary.get()), c.scale * c.dpi) << c.what;
     EXPECT_EQ(prepared.dpi, c.dpi) << c.what;
+    // Enlarging adds no line to find: the layout is analysed at the page's own resolution.
+    EXPECT_EQ(prepared.enlarged, c.scale == 2) << c.what;
+    EXPECT_EQ(pgorient_tools::SettingsForPage({}, prepared).mostLayoutDpi,
+              c.scale == 2 ? c.dpi : pgorient_host::kMostLayoutDpi)
+        << c.what;
   }
 }
 
@@ -186,7 +191,7 @@ TEST(PageDetectorTest, APageWithOblongPixelsIsStretchedToSquareOnes) {
     // decisions rest on a window more.
     const bool stretched = c.xScale * c.yScale > 1;
     EXPECT_EQ(prepared.stretched, stretched) << c.what;
-    EXPECT_EQ(pgorient_tools::SettingsForPage(plain, false, prepared.stretched).extraWindows,
+    EXPECT_EQ(pgorient_tools::SettingsForPage(plain, prepared).extraWindows,
               plain.extraWindows + (stretched ? 1 : 0))
         << c.what;
   }
