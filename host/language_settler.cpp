@@ -50,16 +50,16 @@ Language LanguageSettler::Add(const std::vector<const std::vector<RecognizedSymb
                               bool newImage) {
   std::vector<double> means;
   std::vector<CjkReading> cjk;
-  int mostCjk = 0;
   double bestCjk = 255.0;
   for (size_t i = 0; i < readings.size(); ++i) {
     means.push_back(MeanDistance(*readings[i]));
     cjk.push_back(CjkReadingOf(*readings[i]));
     bestMeans_[i] = std::min(bestMeans_[i], means[i]);
-    mostCjk = std::max(mostCjk, cjk[i].count);
-    bestCjk = std::min(bestCjk, cjk[i].mean);
+    // Two or three marks read clearly, beside another language's longer
+    // reading, are no evidence: mostly kana read into a turned line.
+    if (cjk[i].count >= kEvidenceCharacters) bestCjk = std::min(bestCjk, cjk[i].mean);
   }
-  if (mostCjk >= kEvidenceCharacters && bestCjk <= kClearMean && bestCjk < evidenceMean_) {
+  if (bestCjk <= kClearMean && bestCjk < evidenceMean_) {
     evidenceMean_ = bestCjk;
     for (size_t i = 0; i < readings.size(); ++i) {
       evidenceCjk_[i] = cjk[i].mean;

@@ -64,6 +64,32 @@ TEST(LanguageSettlerTest, ClearEvidenceWaitsForASampleAndNoneForTwelveImages) {
   EXPECT_TRUE(unread.Ready());
 }
 
+// Evidence is one language's reading of enough CJK characters, scored by
+// their own distance: a few kana read clearly beside the Chinese model's
+// poor reading of a longer line are none.
+TEST(LanguageSettlerTest, EvidenceIsOneReadingOfEnoughCharacters) {
+  const std::vector<std::string> names = {"chi_sim", "jpn"};
+  const std::vector<RecognizedSymbol> poor = Reading(6, 0, 0, 150);
+  struct Case {
+    const char* what;
+    std::vector<RecognizedSymbol> jpn;
+    bool sure;
+  };
+  const Case cases[] = {
+      {"three kana", Reading(0, 3, 0, 20), false},
+      {"four kana", Reading(0, 4, 0, 20), true},
+  };
+  for (const Case& c : cases) {
+    LanguageSettler settler(names);
+    settler.Add({&poor, &c.jpn}, true);
+    EXPECT_EQ(settler.Ready(), c.sure) << c.what;
+    for (int image = 1; image < LanguageSettler::kMostImages; ++image)
+      settler.Add({&poor, &c.jpn}, true);
+    EXPECT_EQ(names.at(static_cast<size_t>(settler.Decide())), c.sure ? "jpn" : "chi_sim")
+        << c.what;
+  }
+}
+
 TEST(LanguageSettlerTest, WithoutEvidenceAChineseModelReadsThePage) {
   // Digits and Latin letters read better by the Japanese model name no
   // language; without a Chinese candidate the best reading still decides.
