@@ -94,9 +94,9 @@ bool LanguageSettler::Confirms(Language language,
   return !shows(cjk.kana) && !shows(cjk.hangul);
 }
 
-bool LanguageSettler::Ready() const {
+bool LanguageSettler::Ready(int mostImages) const {
   return evidenceMean_ <= kSureMean || (images_ >= kSampleImages && evidenceMean_ <= kClearMean) ||
-         images_ >= kMostImages;
+         images_ >= mostImages;
 }
 
 Language LanguageSettler::Decide() const {

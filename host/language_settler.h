@@ -30,6 +30,9 @@ class LanguageSettler {
   // best reading of any kind (the best language when none is Chinese).
   static constexpr int kSampleImages = 4;
   static constexpr int kMostImages = 12;
+  // The most images of a page whose first call found no evidence and left
+  // its language open (PageRecognizer::SettleLanguage).
+  static constexpr int kMostOpenImages = 24;
   static constexpr int kEvidenceCharacters = 4;
   static constexpr double kClearMean = 60.0;
   static constexpr double kSureMean = 30.0;
@@ -44,8 +47,11 @@ class LanguageSettler {
   // reading answers it: the one with the lowest mean distance.
   Language Add(const std::vector<const std::vector<RecognizedSymbol>*>& readings, bool newImage);
 
-  // True once the evidence seen settles the language.
-  bool Ready() const;
+  // True once the evidence seen settles the language, or mostImages
+  // images have been read.
+  bool Ready(int mostImages = kMostImages) const;
+  // True once some reading was evidence.
+  bool HasEvidence() const { return evidenceMean_ < 255.0; }
   // Images every candidate has read.
   int images() const { return images_; }
   // True when one language's reading of an image is sure evidence of that

@@ -162,8 +162,13 @@ PageOutcome OrientPage(ModelSet& models, Pix* page, const OrientSettings& settin
     result = bitmap.Call(pageTry, recognizer, recorder);
     // With the language chosen per page, the first requests may have been
     // answered in the other language; asked again, the library meets every
-    // image read in the page's language, as with that language fixed.
-    if (recognizer.SettleLanguage()) result = bitmap.Call(pageTry, recognizer, recorder);
+    // image read in the page's language, as with that language fixed. A
+    // sparse page's first samples are mostly blank paper and specks: with
+    // no evidence the Chinese model would read on, and a Japanese page then
+    // needed the other language's stricter tries. Its language stays open
+    // through the next try, whose grid cells hold its text.
+    const bool mayOpen = firstReadings < 0 && !result.decided && !recognizer.spent();
+    if (recognizer.SettleLanguage(mayOpen)) result = bitmap.Call(pageTry, recognizer, recorder);
     last = &bitmap;
     lastTry = &pageTry;
     outcome.tries.push_back({pageTry.name, recognizer.readings() - readingsBefore,

@@ -84,6 +84,7 @@ const std::vector<RecognizedSymbol>& PageRecognizer::ReadIn(Language language,
 }
 
 bool PageRecognizer::UseOtherLanguage(bool other) {
+  if (!language_ && models_.automatic() && readings_ > 0) language_ = settler_.Decide();
   if (!language_ || !models_.automatic()) return false;
   if (!settled_) {
     settled_ = *language_;
@@ -95,7 +96,12 @@ bool PageRecognizer::UseOtherLanguage(bool other) {
   return true;
 }
 
-bool PageRecognizer::SettleLanguage() {
+bool PageRecognizer::SettleLanguage(bool mayOpen) {
+  if (mayOpen && !language_ && models_.automatic() && readings_ > 0 && !settler_.HasEvidence() &&
+      !settler_.Ready()) {
+    mostImages_ = LanguageSettler::kMostOpenImages;
+    return false;
+  }
   // A call that ended while only the guess read its images keeps the guess.
   if (!language_ && models_.automatic() && readings_ > 0)
     language_ = guess_ && settler_.images() == 0 ? *guess_ : settler_.Decide();
@@ -126,7 +132,7 @@ const std::vector<RecognizedSymbol>& PageRecognizer::Answer(const RecogRequest& 
     readings.push_back(&ReadIn(language, key, request));
   const Language better = settler_.Add(readings, readings_ != readBefore);
   answered_[static_cast<size_t>(better)] = true;
-  if (settler_.Ready()) language_ = settler_.Decide();
+  if (settler_.Ready(mostImages_)) language_ = settler_.Decide();
   return *readings[static_cast<size_t>(better)];
 }
 

@@ -52,13 +52,15 @@ class PageRecognizer {
   // settled. True when an answer was given in the other language since the
   // last time it said so: a call made again then reads every request in the
   // page's language, mostly from memory, as a call with that language fixed
-  // would have.
-  bool SettleLanguage();
+  // would have. With mayOpen, a page whose images so far hold no evidence
+  // stays open instead: every candidate reads the next call's images too,
+  // up to LanguageSettler::kMostOpenImages images in all.
+  bool SettleLanguage(bool mayOpen = false);
 
-  // With the language chosen per page and settled, answers from now on in
-  // the best other language (a page left undecided may have been settled
-  // in the wrong one), or again in the settled one. False when the
-  // language was fixed or is not settled yet.
+  // With the language chosen per page, answers from now on in the best
+  // other language (a page left undecided may have been settled in the
+  // wrong one), or again in the settled one; a page still open is settled
+  // first. False when the language was fixed or nothing has been read.
   bool UseOtherLanguage(bool other);
 
   // With the language chosen per page: the language the file's previous
@@ -109,6 +111,7 @@ class PageRecognizer {
   bool spent_ = false;
   LanguageSettler settler_;
   std::optional<Language> guess_;
+  int mostImages_ = LanguageSettler::kMostImages;
   int guessImages_ = 0;  // images read in the guessed language alone
   std::optional<Language> language_;
   std::optional<Language> settled_, other_;  // once the other one was asked for

@@ -224,6 +224,48 @@ TEST(PageRecognizerBudgetTest, ALongLineWeighsMoreThanAShortOneAndARefusalEndsTh
   EXPECT_EQ(refused.readings(), 0);
 }
 
+// Blank paper is no evidence of a language. Settled after it, a page gets
+// the Chinese model; left open, a Japanese line read next settles it in
+// Japanese, and a page still open when a try wants the other language is
+// settled first, so that the other one is Japanese.
+TEST(PageRecognizerOpenTest, APageWithoutEvidenceStaysOpenForTheNextLine) {
+  PGORIENT_REQUIRE_TEST_DATA();
+  ModelSet& models = pgorient_test_host::SharedModels();
+  const auto readBlanks = [](PageRecognizer& recognizer) {
+    for (int height = 60; height < 64; ++height) {  // four images, each read
+      PixPtr blank(pixCreate(400, height, 1));
+      ReadAsLibrary(recognizer, blank.get(), false);
+    }
+  };
+  pgorient_tools::CjkFont font(pgorient_test_host::NotoFont("NotoSansCJK-Regular.ttc"),
+                               "Noto Sans CJK JP");
+  pgorient_tools::PageStyle style;
+  style.margin = 12;
+  PixPtr japanese = pgorient_tools::RenderLine(
+      font, pgorient_tools::DecodeUtf8("標準入力やファイルから読み込んだ"), style);
+
+  PageRecognizer settled(models, 300);
+  readBlanks(settled);
+  settled.SettleLanguage(false);
+  ASSERT_TRUE(settled.language().has_value());
+  EXPECT_EQ(models.Name(*settled.language()), "chi_sim");
+
+  PageRecognizer open(models, 300);
+  readBlanks(open);
+  EXPECT_FALSE(open.SettleLanguage(true));
+  EXPECT_FALSE(open.language().has_value());
+  ReadAsLibrary(open, japanese.get(), false);
+  ASSERT_TRUE(open.language().has_value());
+  EXPECT_EQ(models.Name(*open.language()), "jpn");
+
+  PageRecognizer other(models, 300);
+  readBlanks(other);
+  other.SettleLanguage(true);
+  EXPECT_TRUE(other.UseOtherLanguage(true));
+  ASSERT_TRUE(other.language().has_value());
+  EXPECT_EQ(models.Name(*other.language()), "jpn");
+}
+
 TEST(TesseractModelTest, DistanceFromConfidence) {
   const struct {
     float confidence;
