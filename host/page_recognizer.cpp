@@ -83,8 +83,14 @@ const std::vector<RecognizedSymbol>& PageRecognizer::ReadIn(Language language,
   return answers.emplace(key, std::move(symbols)).first->second;
 }
 
+void PageRecognizer::SettleNow() {
+  // A call that ended while only the guess read its images keeps the guess.
+  if (!language_ && models_.automatic() && readings_ > 0)
+    language_ = guess_ && settler_.images() == 0 ? *guess_ : settler_.Decide();
+}
+
 bool PageRecognizer::UseOtherLanguage(bool other) {
-  if (!language_ && models_.automatic() && readings_ > 0) language_ = settler_.Decide();
+  SettleNow();
   if (!language_ || !models_.automatic()) return false;
   if (!settled_) {
     settled_ = *language_;
@@ -102,9 +108,7 @@ bool PageRecognizer::SettleLanguage(bool mayOpen) {
     mostImages_ = LanguageSettler::kMostOpenImages;
     return false;
   }
-  // A call that ended while only the guess read its images keeps the guess.
-  if (!language_ && models_.automatic() && readings_ > 0)
-    language_ = guess_ && settler_.images() == 0 ? *guess_ : settler_.Decide();
+  SettleNow();
   if (!language_) return false;
   // Once asked again, every answer is in the page's language: true when
   // some answer came from another one since the last time.

@@ -93,6 +93,8 @@ class PageRecognizer {
   std::optional<Language> language() const { return language_; }
 
  private:
+  // Settles the language from what has been read, if it is open.
+  void SettleNow();
   using Answers = std::unordered_map<std::string, std::vector<RecognizedSymbol>>;
 
   const std::vector<RecognizedSymbol>& Answer(const RecogRequest& request);

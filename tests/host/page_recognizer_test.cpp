@@ -75,6 +75,14 @@ size_t CharactersFound(const std::u32string& expected, const std::vector<Collect
   return found;
 }
 
+// One horizontal line of utf8 in a Noto CJK face, with a 12-pixel margin.
+PixPtr HorizontalLine(const char* fontFile, const char* family, const char* utf8) {
+  pgorient_tools::CjkFont font(pgorient_test_host::NotoFont(fontFile), family);
+  pgorient_tools::PageStyle style;
+  style.margin = 12;
+  return pgorient_tools::RenderLine(font, pgorient_tools::DecodeUtf8(utf8), style);
+}
+
 struct LineCase {
   const char* text;
   bool vertical;
@@ -130,12 +138,8 @@ TEST_P(PageRecognizerTest, ReadsTheUprightPositionAndSettlesTheLanguage) {
 // a line of another language is then read by both.
 TEST(PageRecognizerGuessTest, ASureReadingInTheGuessedLanguageSettlesItAlone) {
   PGORIENT_REQUIRE_TEST_DATA();
-  pgorient_tools::CjkFont font(pgorient_test_host::NotoFont("NotoSerifCJK-Regular.ttc"),
-                               "Noto Serif CJK SC");
-  pgorient_tools::PageStyle style;
-  style.margin = 12;
-  PixPtr line = pgorient_tools::RenderLine(
-      font, pgorient_tools::DecodeUtf8("除了在内建命令的文档中讲述的单字符选项"), style);
+  PixPtr line = HorizontalLine("NotoSerifCJK-Regular.ttc", "Noto Serif CJK SC",
+                               "除了在内建命令的文档中讲述的单字符选项");
   ModelSet& models = pgorient_test_host::SharedModels();
   PageRecognizer recognizer(models, 300);
   recognizer.set_language_guess(*models.Find("chi_sim"));
@@ -237,12 +241,8 @@ TEST(PageRecognizerOpenTest, APageWithoutEvidenceStaysOpenForTheNextLine) {
       ReadAsLibrary(recognizer, blank.get(), false);
     }
   };
-  pgorient_tools::CjkFont font(pgorient_test_host::NotoFont("NotoSansCJK-Regular.ttc"),
-                               "Noto Sans CJK JP");
-  pgorient_tools::PageStyle style;
-  style.margin = 12;
-  PixPtr japanese = pgorient_tools::RenderLine(
-      font, pgorient_tools::DecodeUtf8("標準入力やファイルから読み込んだ"), style);
+  PixPtr japanese = HorizontalLine("NotoSansCJK-Regular.ttc", "Noto Sans CJK JP",
+                                   "標準入力やファイルから読み込んだ");
 
   PageRecognizer settled(models, 300);
   readBlanks(settled);
