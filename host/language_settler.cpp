@@ -34,26 +34,59 @@ CjkReading CjkReadingOf(const std::vector<RecognizedSymbol>& symbols) {
   return reading;
 }
 
+// Enough of a reading's CJK characters are of one script to name it.
+bool Shows(int own, const CjkReading& reading) {
+  return own >= LanguageSettler::kScriptCharacters &&
+         static_cast<double>(own) >= LanguageSettler::kScriptShare * reading.count;
+}
+
 }  // namespace
 
 LanguageSettler::LanguageSettler(const std::vector<std::string>& names)
     : bestMeans_(names.size(), 255.0),
       evidenceCjk_(names.size(), 255.0),
       evidenceScript_(names.size(), false) {
-  for (const std::string& name : names)
+  for (const std::string& name : names) {
     scripts_.push_back(name == "jpn"   ? Script::kKana
                        : name == "kor" ? Script::kHangul
                                        : Script::kHan);
+    if (scripts_.back() == Script::kHan && !firstHan_)
+      firstHan_ = static_cast<Language>(scripts_.size() - 1);
+  }
+}
+
+bool LanguageSettler::ShowsOwnScript(size_t language,
+                                     const std::vector<RecognizedSymbol>& reading) const {
+  const CjkReading cjk = CjkReadingOf(reading);
+  const int own = scripts_[language] == Script::kKana     ? cjk.kana
+                  : scripts_[language] == Script::kHangul ? cjk.hangul
+                                                          : 0;
+  return Shows(own, cjk) && cjk.mean <= kClearMean;
+}
+
+bool LanguageSettler::Wants(
+    Language language, const std::vector<const std::vector<RecognizedSymbol>*>& readings) const {
+  const auto at = static_cast<size_t>(language);
+  if (scripts_.at(at) != Script::kHan || language == firstHan_) return true;
+  const auto* first = readings.at(static_cast<size_t>(*firstHan_));
+  if (first == nullptr) return false;
+  const CjkReading cjk = CjkReadingOf(*first);
+  if (cjk.count < kEvidenceCharacters || cjk.mean <= kSureMean) return false;
+  for (size_t i = 0; i < at; ++i)
+    if (readings[i] != nullptr && ShowsOwnScript(i, *readings[i])) return false;
+  return true;
 }
 
 Language LanguageSettler::Add(const std::vector<const std::vector<RecognizedSymbol>*>& readings,
                               bool newImage) {
-  std::vector<double> means;
-  std::vector<CjkReading> cjk;
+  // A language that did not read the image answers it last.
+  std::vector<double> means(readings.size(), 256.0);
+  std::vector<CjkReading> cjk(readings.size());
   double bestCjk = 255.0;
   for (size_t i = 0; i < readings.size(); ++i) {
-    means.push_back(MeanDistance(*readings[i]));
-    cjk.push_back(CjkReadingOf(*readings[i]));
+    if (readings[i] == nullptr) continue;
+    means[i] = MeanDistance(*readings[i]);
+    cjk[i] = CjkReadingOf(*readings[i]);
     bestMeans_[i] = std::min(bestMeans_[i], means[i]);
     // Two or three marks read clearly, beside another language's longer
     // reading, are no evidence: mostly kana read into a turned line.
@@ -63,12 +96,7 @@ Language LanguageSettler::Add(const std::vector<const std::vector<RecognizedSymb
     evidenceMean_ = bestCjk;
     for (size_t i = 0; i < readings.size(); ++i) {
       evidenceCjk_[i] = cjk[i].mean;
-      const int own = scripts_[i] == Script::kKana     ? cjk[i].kana
-                      : scripts_[i] == Script::kHangul ? cjk[i].hangul
-                                                       : 0;
-      evidenceScript_[i] = own >= kScriptCharacters &&
-                           static_cast<double>(own) >= kScriptShare * cjk[i].count &&
-                           cjk[i].mean <= kClearMean;
+      evidenceScript_[i] = readings[i] != nullptr && ShowsOwnScript(i, *readings[i]);
     }
   }
   // A sample shown again tells nothing new: count the images read.
@@ -80,18 +108,9 @@ bool LanguageSettler::Confirms(Language language,
                                const std::vector<RecognizedSymbol>& reading) const {
   const CjkReading cjk = CjkReadingOf(reading);
   if (cjk.count < kEvidenceCharacters || cjk.mean > kSureMean) return false;
-  auto shows = [&](int own) {
-    return own >= kScriptCharacters && static_cast<double>(own) >= kScriptShare * cjk.count;
-  };
-  switch (scripts_.at(static_cast<size_t>(language))) {
-    case Script::kKana:
-      return shows(cjk.kana);
-    case Script::kHangul:
-      return shows(cjk.hangul);
-    case Script::kHan:
-      break;
-  }
-  return !shows(cjk.kana) && !shows(cjk.hangul);
+  const auto at = static_cast<size_t>(language);
+  if (scripts_.at(at) != Script::kHan) return ShowsOwnScript(at, reading);
+  return !Shows(cjk.kana, cjk) && !Shows(cjk.hangul, cjk);
 }
 
 bool LanguageSettler::Ready(int mostImages) const {
@@ -124,11 +143,16 @@ Language LanguageSettler::Decide() const {
 }
 
 Language LanguageSettler::RunnerUp(Language settled) const {
-  size_t at = scripts_.size();
-  for (size_t i = 0; i < scripts_.size(); ++i)
-    if (static_cast<Language>(i) != settled &&
-        (at == scripts_.size() || bestMeans_[i] < bestMeans_[at]))
-      at = i;
+  const size_t n = scripts_.size(), own = static_cast<size_t>(settled);
+  auto better = [&](size_t i, size_t at) {
+    if (at == n) return true;
+    const bool other = scripts_[i] != scripts_[own], otherAt = scripts_[at] != scripts_[own];
+    if (other != otherAt) return other;
+    return bestMeans_[i] < bestMeans_[at];
+  };
+  size_t at = n;
+  for (size_t i = 0; i < n; ++i)
+    if (i != own && better(i, at)) at = i;
   return static_cast<Language>(at);
 }
 

@@ -42,9 +42,20 @@ class LanguageSettler {
   // names: the candidates' model names, in the order of their Language.
   explicit LanguageSettler(const std::vector<std::string>& names);
 
-  // One image as every candidate read it (readings[i] by language i);
-  // newImage is false for an image read before. Returns the language whose
-  // reading answers it: the one with the lowest mean distance.
+  // Whether language should read an image that the candidates before it
+  // read as readings[0..language). A second Chinese model only tells
+  // Chinese text apart: it reads an image where the first one read
+  // kEvidenceCharacters CJK characters, however poorly (a faded or noisy
+  // page of the other script reads poorly in the first), but not surely
+  // (that model settles the page), and where no reading so far shows its
+  // own kana or hangul.
+  bool Wants(Language language,
+             const std::vector<const std::vector<RecognizedSymbol>*>& readings) const;
+
+  // One image as the candidates read it (readings[i] by language i, null
+  // for a language that did not read it); newImage is false for an image
+  // read before. Returns the language whose reading answers it: the one
+  // with the lowest mean distance.
   Language Add(const std::vector<const std::vector<RecognizedSymbol>*>& readings, bool newImage);
 
   // True once the evidence seen settles the language, or mostImages
@@ -61,12 +72,19 @@ class LanguageSettler {
   bool Confirms(Language language, const std::vector<RecognizedSymbol>& reading) const;
   // The language the evidence names; after a switch, the best other one.
   Language Decide() const;
+  // The best other language, of another script where there is one: a
+  // second Chinese model reads a page much as the first did.
   Language RunnerUp(Language settled) const;
 
  private:
   enum class Script { kHan, kKana, kHangul };
 
+  // The reading holds enough of language's own kana or hangul, read with
+  // a mean of kClearMean or less.
+  bool ShowsOwnScript(size_t language, const std::vector<RecognizedSymbol>& reading) const;
+
   std::vector<Script> scripts_;       // of each candidate
+  std::optional<Language> firstHan_;  // the first Chinese model
   std::vector<double> bestMeans_;     // each language's best reading of any kind
   double evidenceMean_ = 255.0;       // the best evidence's mean
   std::vector<double> evidenceCjk_;   // each language's CJK mean on that image

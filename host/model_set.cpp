@@ -43,7 +43,7 @@ size_t UsableProcessors() {
 
 LanguageChoice ParseLanguageChoice(const std::string& text) {
   LanguageChoice choice;
-  if (text == "auto") return {{"chi_sim", "jpn"}, true};
+  if (text == "auto") return {{"chi_sim", "jpn", "chi_tra"}, true};
   if (text.rfind("auto:", 0) != 0) {
     CheckKnown(text);
     return {{text}, false};

@@ -25,7 +25,7 @@ struct LanguageChoice {
   bool automatic = false;
 };
 
-// "chi_sim", "chi_tra", "jpn", "kor", "auto" (among chi_sim and jpn) or
+// "chi_sim", "chi_tra", "jpn", "kor", "auto" (among chi_sim, jpn and chi_tra) or
 // "auto:chi_tra,jpn,kor" (among those given). Throws std::invalid_argument
 // with one sentence.
 LanguageChoice ParseLanguageChoice(const std::string& text);

@@ -131,9 +131,11 @@ const std::vector<RecognizedSymbol>& PageRecognizer::Answer(const RecogRequest& 
   }
 
   const int readBefore = readings_;
-  std::vector<const std::vector<RecognizedSymbol>*> readings;
+  std::vector<const std::vector<RecognizedSymbol>*> readings(static_cast<size_t>(models_.count()),
+                                                             nullptr);
   for (Language language = 0; language < models_.count(); ++language)
-    readings.push_back(&ReadIn(language, key, request));
+    if (settler_.Wants(language, readings))
+      readings[static_cast<size_t>(language)] = &ReadIn(language, key, request);
   const Language better = settler_.Add(readings, readings_ != readBefore);
   answered_[static_cast<size_t>(better)] = true;
   if (settler_.Ready(mostImages_)) language_ = settler_.Decide();

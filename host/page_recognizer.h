@@ -24,8 +24,9 @@ int32_t ReportSymbols(const RecogRequest& request, const std::vector<RecognizedS
 class PageRecognizer {
  public:
   // With the language chosen per page, requests are read by every
-  // candidate until a LanguageSettler settles the page's language; until
-  // then each request is answered by the language that read it better.
+  // candidate the LanguageSettler wants until it settles the page's
+  // language; until then each request is answered by the language that
+  // read it better.
   // White pixels added around every image before Tesseract reads it: the
   // library's samples end close to the ink, and the line model reads more
   // surely with a margin (measured: fewer undecided pages).

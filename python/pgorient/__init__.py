@@ -83,7 +83,7 @@ class Detector:
         RGBA; height x width or height x width x channels), a PIL image, or
         the path of an image file, of which the first page is read (see
         detect_pages). lang: chi_sim, chi_tra, jpn, kor, auto (chosen per
-        page among chi_sim and jpn) or auto:LANG,LANG,... dpi: the page's
+        page among chi_sim, jpn and chi_tra) or auto:LANG,LANG,... dpi: the page's
         resolution, instead of the file's or the one measured from its text.
 
         Raises InputError (a ValueError) for an image, file or page that

@@ -5,7 +5,7 @@ still does the OCR.
 
 The language comes from OCRmyPDF's -l: the one of chi_sim, chi_tra, jpn and
 kor given (a _vert model counts as its language), a choice among them when
-several are given, else pgorient's own choice between chi_sim and jpn.
+several are given, else pgorient's own choice among chi_sim, jpn and chi_tra.
 """
 
 from ocrmypdf import hookimpl

@@ -114,5 +114,55 @@ TEST(LanguageSettlerTest, WithoutEvidenceAChineseModelReadsThePage) {
   }
 }
 
+// A second Chinese model only tells Chinese text apart: it reads where
+// the first one read enough CJK characters, however poorly but not surely,
+// and the Japanese model read no kana.
+TEST(LanguageSettlerTest, ASecondChineseModelReadsWhereTheFirstReadChineseText) {
+  const std::vector<std::string> names = {"chi_sim", "jpn", "chi_tra"};
+  const LanguageSettler settler(names);
+  struct Case {
+    const char* what;
+    std::vector<RecognizedSymbol> chiSim, jpn;
+    bool read;
+  };
+  const Case cases[] = {
+      {"clear Chinese line", Reading(6, 0, 0, 45), Reading(6, 0, 0, 50), true},
+      {"read poorly", Reading(6, 0, 0, 150), Reading(6, 0, 0, 160), true},
+      {"read surely", Reading(6, 0, 0, 20), Reading(6, 0, 0, 50), false},
+      {"three characters", Reading(3, 0, 0, 45), Reading(3, 0, 0, 50), false},
+      {"blank", {}, {}, false},
+      {"kana read clearly", Reading(6, 0, 0, 45), Reading(4, 4, 0, 40), false},
+      {"kana read poorly", Reading(6, 0, 0, 45), Reading(4, 4, 0, 90), true},
+  };
+  for (const Case& c : cases) {
+    const std::vector<const std::vector<RecognizedSymbol>*> readings = {&c.chiSim, &c.jpn, nullptr};
+    EXPECT_TRUE(settler.Wants(1, readings)) << c.what;
+    EXPECT_EQ(settler.Wants(2, readings), c.read) << c.what;
+  }
+
+  // The unread model answers nothing, and the evidence it did not read
+  // cannot name it.
+  LanguageSettler traditional(names);
+  const std::vector<RecognizedSymbol> clear = Reading(6, 0, 0, 20), poor = Reading(6, 0, 0, 90);
+  EXPECT_EQ(traditional.Add({&clear, &poor, nullptr}, true), 0);
+  EXPECT_EQ(names.at(static_cast<size_t>(traditional.Decide())), "chi_sim");
+  const std::vector<RecognizedSymbol> better = Reading(6, 0, 0, 10);
+  EXPECT_EQ(traditional.Add({&clear, &poor, &better}, true), 2);
+  EXPECT_EQ(names.at(static_cast<size_t>(traditional.Decide())), "chi_tra");
+}
+
+// The other language of a Chinese page is one of another script, however
+// well the other Chinese model read.
+TEST(LanguageSettlerTest, TheRunnerUpIsOfAnotherScript) {
+  const std::vector<std::string> names = {"chi_sim", "jpn", "chi_tra"};
+  LanguageSettler settler(names);
+  const std::vector<RecognizedSymbol> chiSim = Reading(6, 0, 0, 30), jpn = Reading(6, 0, 0, 60),
+                                      chiTra = Reading(6, 0, 0, 20);
+  settler.Add({&chiSim, &jpn, &chiTra}, true);
+  EXPECT_EQ(names.at(static_cast<size_t>(settler.RunnerUp(0))), "jpn");
+  EXPECT_EQ(names.at(static_cast<size_t>(settler.RunnerUp(2))), "jpn");
+  EXPECT_EQ(names.at(static_cast<size_t>(settler.RunnerUp(1))), "chi_tra");
+}
+
 }  // namespace
 }  // namespace pgorient_host

@@ -1,4 +1,4 @@
-// The language choice: one language, auto among the default pair, or auto
+// The language choice: one language, auto among the default three, or auto
 // among a list; anything else refused with a sentence. Loading its models.
 #include "model_set.h"
 
@@ -20,7 +20,7 @@ TEST(LanguageChoiceTest, ParsesFixedAutoAndListedChoices) {
   } cases[] = {
       {"jpn", {"jpn"}, false},
       {"chi_tra", {"chi_tra"}, false},
-      {"auto", {"chi_sim", "jpn"}, true},
+      {"auto", {"chi_sim", "jpn", "chi_tra"}, true},
       {"auto:chi_tra,jpn,kor", {"chi_tra", "jpn", "kor"}, true},
       {"auto:jpn,jpn,kor", {"jpn", "kor"}, true},
   };

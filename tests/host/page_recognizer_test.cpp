@@ -217,8 +217,9 @@ TEST(PageRecognizerBudgetTest, ALongLineWeighsMoreThanAShortOneAndARefusalEndsTh
   fits.set_budget(budget);
   EXPECT_FALSE(ReadAsLibrary(fits, shortLine.get(), false).empty());
   EXPECT_FALSE(fits.spent());
-  EXPECT_EQ(fits.readings(), models.count());
-  EXPECT_DOUBLE_EQ(fits.weighed(), shortReadings);
+  // The line reads surely in Chinese: the second Chinese model passes.
+  EXPECT_EQ(fits.readings(), 2);
+  EXPECT_DOUBLE_EQ(fits.weighed(), fits.readings() * weight(shortLine.get()));
 
   PageRecognizer refused(models, 300);
   refused.set_budget(budget);

@@ -66,7 +66,7 @@ void AddDetectOptions(CLI::App& command, DetectOptions& options) {
   command
       .add_option("--lang", options.lang,
                   "language model: chi_sim, chi_tra, jpn, kor, or auto (chosen per page among "
-                  "chi_sim and jpn from its first images, which both models read), or "
+                  "chi_sim, jpn and chi_tra from its first images, which the models read), or "
                   "auto:LANG,LANG... to choose among those")
       ->check(CLI::Validator(
           [](const std::string& text) {
