@@ -71,7 +71,8 @@ bool LanguageSettler::Wants(
   const auto* first = readings.at(static_cast<size_t>(*firstHan_));
   if (first == nullptr) return false;
   const CjkReading cjk = CjkReadingOf(*first);
-  if (cjk.count < kEvidenceCharacters || cjk.mean <= kSureMean) return false;
+  if (cjk.count < kEvidenceCharacters || cjk.mean <= kSureMean || cjk.mean > kReadableMean)
+    return false;
   for (size_t i = 0; i < at; ++i)
     if (readings[i] != nullptr && ShowsOwnScript(i, *readings[i])) return false;
   return true;

@@ -36,6 +36,7 @@ class LanguageSettler {
   static constexpr int kEvidenceCharacters = 4;
   static constexpr double kClearMean = 60.0;
   static constexpr double kSureMean = 30.0;
+  static constexpr double kReadableMean = 100.0;
   static constexpr int kScriptCharacters = 2;
   static constexpr double kScriptShare = 0.25;
 
@@ -45,10 +46,11 @@ class LanguageSettler {
   // Whether language should read an image that the candidates before it
   // read as readings[0..language). A second Chinese model only tells
   // Chinese text apart: it reads an image where the first one read
-  // kEvidenceCharacters CJK characters, however poorly (a faded or noisy
-  // page of the other script reads poorly in the first), but not surely
-  // (that model settles the page), and where no reading so far shows its
-  // own kana or hangul.
+  // kEvidenceCharacters CJK characters, poorly or fairly (a faded or noisy
+  // page of the other script reads poorly in the first), but neither surely
+  // (that model settles the page) nor worse than kReadableMean (mostly a
+  // turned line, which no model reads), and where no reading so far shows
+  // its own kana or hangul.
   bool Wants(Language language,
              const std::vector<const std::vector<RecognizedSymbol>*>& readings) const;
 

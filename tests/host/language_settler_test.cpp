@@ -127,7 +127,8 @@ TEST(LanguageSettlerTest, ASecondChineseModelReadsWhereTheFirstReadChineseText) 
   };
   const Case cases[] = {
       {"clear Chinese line", Reading(6, 0, 0, 45), Reading(6, 0, 0, 50), true},
-      {"read poorly", Reading(6, 0, 0, 150), Reading(6, 0, 0, 160), true},
+      {"read poorly", Reading(6, 0, 0, 100), Reading(6, 0, 0, 160), true},
+      {"a turned line", Reading(6, 0, 0, 101), Reading(6, 0, 0, 160), false},
       {"read surely", Reading(6, 0, 0, 20), Reading(6, 0, 0, 50), false},
       {"three characters", Reading(3, 0, 0, 45), Reading(3, 0, 0, 50), false},
       {"blank", {}, {}, false},
