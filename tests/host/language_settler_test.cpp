@@ -115,8 +115,8 @@ TEST(LanguageSettlerTest, WithoutEvidenceAChineseModelReadsThePage) {
 }
 
 // A second Chinese model only tells Chinese text apart: it reads where
-// the first one read enough CJK characters, however poorly but not surely,
-// and the Japanese model read no kana.
+// the first one read enough CJK characters, neither surely nor as badly as
+// a turned line, and the Japanese model read no kana.
 TEST(LanguageSettlerTest, ASecondChineseModelReadsWhereTheFirstReadChineseText) {
   const std::vector<std::string> names = {"chi_sim", "jpn", "chi_tra"};
   const LanguageSettler settler(names);
