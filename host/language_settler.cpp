@@ -13,6 +13,7 @@ struct CjkReading {
   int count = 0;      // ideographs, kana and hangul read
   int kana = 0;       // of which kana
   int hangul = 0;     // and hangul
+  int han = 0;        // and ideographs
   double mean = 255;  // their mean distance
 };
 
@@ -28,6 +29,7 @@ CjkReading CjkReadingOf(const std::vector<RecognizedSymbol>& symbols) {
     const bool mark = symbol.code == 0x30FB || symbol.code == 0x30FC;
     if (kana && !mark) ++reading.kana;
     if (hangul) ++reading.hangul;
+    if (IsHan(symbol.code)) ++reading.han;
     sum += symbol.distance;
   }
   if (reading.count > 0) reading.mean = sum / reading.count;
@@ -38,6 +40,13 @@ CjkReading CjkReadingOf(const std::vector<RecognizedSymbol>& symbols) {
 bool Shows(int own, const CjkReading& reading) {
   return own >= LanguageSettler::kScriptCharacters &&
          static_cast<double>(own) >= LanguageSettler::kScriptShare * reading.count;
+}
+
+// A reading of kana alone, not sure, is what the Japanese model reads into
+// noise, table rules and turned lines of any script: no evidence.
+bool NoiseAsKana(const CjkReading& reading) {
+  return reading.count > 0 && reading.han == 0 && reading.hangul == 0 &&
+         reading.mean > LanguageSettler::kSureMean;
 }
 
 }  // namespace
@@ -61,7 +70,7 @@ bool LanguageSettler::ShowsOwnScript(size_t language,
   const int own = scripts_[language] == Script::kKana     ? cjk.kana
                   : scripts_[language] == Script::kHangul ? cjk.hangul
                                                           : 0;
-  return Shows(own, cjk) && cjk.mean <= kClearMean;
+  return Shows(own, cjk) && cjk.mean <= kClearMean && !NoiseAsKana(cjk);
 }
 
 bool LanguageSettler::Wants(
@@ -91,7 +100,8 @@ Language LanguageSettler::Add(const std::vector<const std::vector<RecognizedSymb
     bestMeans_[i] = std::min(bestMeans_[i], means[i]);
     // Two or three marks read clearly, beside another language's longer
     // reading, are no evidence: mostly kana read into a turned line.
-    if (cjk[i].count >= kEvidenceCharacters) bestCjk = std::min(bestCjk, cjk[i].mean);
+    if (cjk[i].count >= kEvidenceCharacters && !NoiseAsKana(cjk[i]))
+      bestCjk = std::min(bestCjk, cjk[i].mean);
   }
   if (bestCjk <= kClearMean && bestCjk < evidenceMean_) {
     evidenceMean_ = bestCjk;

@@ -21,7 +21,9 @@ class LanguageSettler {
   // characters. The language is settled after kSampleImages new images
   // once some evidence has a mean of kClearMean or less, at once for
   // evidence of kSureMean or less (an upright page's first image mostly),
-  // else after kMostImages images. Japanese wins on kana, Korean on
+  // else after kMostImages images. A reading of kana alone counts only
+  // where it is sure: the Japanese model reads noise, table rules and
+  // turned lines of any script into kana. Japanese wins on kana, Korean on
   // hangul (kScriptCharacters of them, kScriptShare of the reading's CJK
   // characters) where its own reading of the evidence is clear, with a
   // mean of kClearMean or less: the Korean model reads hangul into every

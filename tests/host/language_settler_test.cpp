@@ -33,6 +33,11 @@ TEST(LanguageSettlerTest, AScriptNamesItsLanguageOnlyWhereItsModelReadClearly) {
        Reading(0, 0, 8, 90), "jpn"},
       {"kana read badly", Reading(8, 0, 0, 20), Reading(8, 0, 0, 24), Reading(4, 4, 0, 80),
        Reading(0, 0, 8, 90), "chi_sim"},
+      // The Japanese model reads noise and table rules into kana alone.
+      {"kana alone read fairly", Reading(8, 0, 0, 20), Reading(8, 0, 0, 24), Reading(0, 6, 0, 40),
+       Reading(0, 0, 8, 90), "chi_sim"},
+      {"kana alone read surely", Reading(8, 0, 0, 28), Reading(8, 0, 0, 29), Reading(0, 6, 0, 25),
+       Reading(0, 0, 8, 90), "jpn"},
       {"Traditional Chinese page", Reading(8, 0, 0, 18), Reading(8, 0, 0, 6), Reading(8, 0, 0, 9),
        Reading(0, 0, 8, 87), "chi_tra"},
   };
@@ -43,6 +48,19 @@ TEST(LanguageSettlerTest, AScriptNamesItsLanguageOnlyWhereItsModelReadClearly) {
     EXPECT_TRUE(settler.Ready()) << c.what;  // every case holds a sure reading
     EXPECT_EQ(names.at(static_cast<size_t>(settler.Decide())), c.settled) << c.what;
   }
+}
+
+TEST(LanguageSettlerTest, KanaAloneIsEvidenceOnlyWhereReadSurely) {
+  const std::vector<std::string> names = {"chi_sim", "jpn"};
+  const std::vector<RecognizedSymbol> marks = Reading(2, 0, 0, 90), fair = Reading(0, 6, 0, 45),
+                                      sure = Reading(0, 6, 0, 25);
+  LanguageSettler noise(names);
+  noise.Add({&marks, &fair}, true);
+  EXPECT_FALSE(noise.HasEvidence());
+  LanguageSettler kana(names);
+  kana.Add({&marks, &sure}, true);
+  EXPECT_TRUE(kana.Ready());
+  EXPECT_EQ(names.at(static_cast<size_t>(kana.Decide())), "jpn");
 }
 
 TEST(LanguageSettlerTest, ClearEvidenceWaitsForASampleAndNoneForTwelveImages) {
