@@ -124,6 +124,18 @@ bool LanguageSettler::Confirms(Language language,
   return !Shows(cjk.kana, cjk) && !Shows(cjk.hangul, cjk);
 }
 
+int LanguageSettler::Better(const std::vector<RecognizedSymbol>& first,
+                            const std::vector<RecognizedSymbol>& second) {
+  const CjkReading a = CjkReadingOf(first), b = CjkReadingOf(second);
+  auto evidence = [](const CjkReading& r) {
+    return r.count >= kEvidenceCharacters && r.mean <= kClearMean && !NoiseAsKana(r);
+  };
+  const bool aIs = evidence(a), bIs = evidence(b);
+  if (!aIs && !bIs) return 0;
+  if (aIs != bIs) return aIs ? -1 : 1;
+  return a.mean < b.mean ? -1 : b.mean < a.mean ? 1 : 0;
+}
+
 bool LanguageSettler::Ready(int mostImages) const {
   return evidenceMean_ <= kSureMean || (images_ >= kSampleImages && evidenceMean_ <= kClearMean) ||
          images_ >= mostImages;

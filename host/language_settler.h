@@ -74,6 +74,10 @@ class LanguageSettler {
   // with a mean of kSureMean or less, and its own script for Japanese and
   // Korean (none of the others' for a Chinese model).
   bool Confirms(Language language, const std::vector<RecognizedSymbol>& reading) const;
+  // Which of two languages' readings of one image is the better evidence:
+  // -1 the first, 1 the second, 0 neither or a tie.
+  static int Better(const std::vector<RecognizedSymbol>& first,
+                    const std::vector<RecognizedSymbol>& second);
   // The language the evidence names; after a switch, the best other one.
   Language Decide() const;
   // The best other language, of another script where there is one: a

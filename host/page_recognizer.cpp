@@ -95,11 +95,28 @@ bool PageRecognizer::UseOtherLanguage(bool other) {
   if (!settled_) {
     settled_ = *language_;
     other_ = settler_.RunnerUp(*language_);
+  } else if (!other && !resettled_ && *language_ == *other_) {
+    resettled_ = true;
+    if (OtherReadsBetter()) std::swap(*settled_, *other_);
   }
   language_ = other ? other_ : settled_;
   // Every answer from now on is in that language.
   std::fill(answered_.begin(), answered_.end(), false);
   return true;
+}
+
+bool PageRecognizer::OtherReadsBetter() const {
+  const Answers& own = answers_[static_cast<size_t>(*settled_)];
+  const Answers& other = answers_[static_cast<size_t>(*other_)];
+  int ownWins = 0, otherWins = 0;
+  for (const auto& [key, reading] : own) {
+    const auto it = other.find(key);
+    if (it == other.end()) continue;
+    const int better = LanguageSettler::Better(reading, it->second);
+    ownWins += better < 0;
+    otherWins += better > 0;
+  }
+  return otherWins >= kLeastResettleWins && otherWins >= kResettleFactor * ownWins;
 }
 
 bool PageRecognizer::SettleLanguage(bool mayOpen) {

@@ -62,7 +62,24 @@ class PageRecognizer {
   // other language (a page left undecided may have been settled in the
   // wrong one), or again in the settled one; a page still open is settled
   // first. False when the language was fixed or nothing has been read.
+  // The first time it comes back from the other language, the two trade
+  // places where the other one read the images both read better: it is
+  // then the page's language, which the later tries read in.
   bool UseOtherLanguage(bool other);
+
+  // The other language read better: it read at least kLeastResettleWins
+  // of the images both languages read as the better evidence
+  // (LanguageSettler::Better), and kResettleFactor times as many as the
+  // settled one. A Japanese page of light or broken print whose first
+  // images showed no clear kana is settled as Chinese, and then reads in
+  // Japanese only in the other language's tries, which need more windows.
+  // Measured on the 2392 tuning pages that are not Korean (seed 115 and
+  // the faxes of seeds 501 to 504) with the default auto: 2211 -> 2221
+  // right, none wrong, 0.6 % fewer readings; every page it turned right a
+  // Japanese page settled as Chinese. With 2 and 1: 2220; with 2 and 2 or
+  // 3 and 3 the same answers as 3 and 2; with 4 and 2: 2218.
+  static constexpr int kLeastResettleWins = 3;
+  static constexpr int kResettleFactor = 2;
 
   // With the language chosen per page: the language the file's previous
   // page settled on. The first sample's images are read in it alone, and a
@@ -96,6 +113,8 @@ class PageRecognizer {
  private:
   // Settles the language from what has been read, if it is open.
   void SettleNow();
+  // See kLeastResettleWins.
+  bool OtherReadsBetter() const;
   using Answers = std::unordered_map<std::string, std::vector<RecognizedSymbol>>;
 
   const std::vector<RecognizedSymbol>& Answer(const RecogRequest& request);
@@ -118,6 +137,7 @@ class PageRecognizer {
   int guessImages_ = 0;  // images read in the guessed language alone
   std::optional<Language> language_;
   std::optional<Language> settled_, other_;  // once the other one was asked for
+  bool resettled_ = false;                   // the two compared once
   std::vector<bool> answered_;               // some answer given in that language
   std::vector<Answers> answers_;             // by language
   std::vector<RecognizedSymbol> noAnswer_;

@@ -183,5 +183,22 @@ TEST(LanguageSettlerTest, TheRunnerUpIsOfAnotherScript) {
   EXPECT_EQ(names.at(static_cast<size_t>(settler.RunnerUp(1))), "chi_tra");
 }
 
+TEST(LanguageSettlerTest, TheBetterReadingIsTheClearerEvidence) {
+  struct Case {
+    const char* what;
+    std::vector<RecognizedSymbol> first, second;
+    int better;
+  };
+  const Case cases[] = {
+      {"neither is evidence", Reading(2, 0, 0, 20), Reading(6, 0, 0, 90), 0},
+      {"only the second is evidence", Reading(6, 0, 0, 90), Reading(6, 0, 0, 50), 1},
+      {"both are, the first read closer", Reading(6, 0, 0, 20), Reading(3, 3, 0, 40), -1},
+      {"kana alone read fairly is none", Reading(6, 0, 0, 55), Reading(0, 6, 0, 35), -1},
+      {"a tie", Reading(6, 0, 0, 30), Reading(3, 3, 0, 30), 0},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(LanguageSettler::Better(c.first, c.second), c.better) << c.what;
+}
+
 }  // namespace
 }  // namespace pgorient_host

@@ -267,6 +267,46 @@ TEST(PageRecognizerOpenTest, APageWithoutEvidenceStaysOpenForTheNextLine) {
   EXPECT_EQ(models.Name(*other.language()), "jpn");
 }
 
+// A page settled in the wrong language trades it for the other one once
+// the other read the same images better; a page settled right keeps its.
+TEST(PageRecognizerOpenTest, TheOtherLanguageTakesOverWhereItReadBetter) {
+  PGORIENT_REQUIRE_TEST_DATA();
+  ModelSet& models = pgorient_test_host::SharedModels();
+  struct Case {
+    const char* family;
+    std::vector<const char*> lines;
+    const char* after;
+  };
+  const Case cases[] = {
+      {"Noto Sans CJK JP",
+       {"標準入力やファイルから読み込んだ", "これはテストのための文章です",
+        "ひらがなとカタカナをよみます", "オプションを指定しないときは"},
+       "jpn"},
+      {"Noto Sans CJK SC",
+       {"除了在内建命令的文档中讲述的单字符选项", "请在命令行中输入下面的内容",
+        "这是一个用于测试的中文句子", "标准输入或者文件中读取数据"},
+       "chi_sim"},
+  };
+  for (const Case& c : cases) {
+    PageRecognizer recognizer(models, 300);
+    for (int height = 60; height < 64; ++height) {  // no evidence: settled Chinese
+      PixPtr blank(pixCreate(400, height, 1));
+      ReadAsLibrary(recognizer, blank.get(), false);
+    }
+    recognizer.SettleLanguage(false);
+    ASSERT_EQ(models.Name(*recognizer.language()), "chi_sim") << c.family;
+    std::vector<PixPtr> lines;
+    for (const char* text : c.lines)
+      lines.push_back(HorizontalLine("NotoSansCJK-Regular.ttc", c.family, text));
+    for (const PixPtr& line : lines) ReadAsLibrary(recognizer, line.get(), false);
+    ASSERT_TRUE(recognizer.UseOtherLanguage(true));
+    EXPECT_EQ(models.Name(*recognizer.language()), "jpn") << c.family;
+    for (const PixPtr& line : lines) ReadAsLibrary(recognizer, line.get(), false);
+    ASSERT_TRUE(recognizer.UseOtherLanguage(false));
+    EXPECT_EQ(models.Name(*recognizer.language()), c.after) << c.family;
+  }
+}
+
 TEST(TesseractModelTest, DistanceFromConfidence) {
   const struct {
     float confidence;
