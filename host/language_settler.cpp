@@ -49,6 +49,11 @@ bool NoiseAsKana(const CjkReading& reading) {
          reading.mean > LanguageSettler::kSureMean;
 }
 
+// Enough CJK characters to tell languages apart, and not noise read as kana.
+bool CountsAsEvidence(const CjkReading& reading) {
+  return reading.count >= LanguageSettler::kEvidenceCharacters && !NoiseAsKana(reading);
+}
+
 }  // namespace
 
 LanguageSettler::LanguageSettler(const std::vector<std::string>& names)
@@ -100,8 +105,7 @@ Language LanguageSettler::Add(const std::vector<const std::vector<RecognizedSymb
     bestMeans_[i] = std::min(bestMeans_[i], means[i]);
     // Two or three marks read clearly, beside another language's longer
     // reading, are no evidence: mostly kana read into a turned line.
-    if (cjk[i].count >= kEvidenceCharacters && !NoiseAsKana(cjk[i]))
-      bestCjk = std::min(bestCjk, cjk[i].mean);
+    if (CountsAsEvidence(cjk[i])) bestCjk = std::min(bestCjk, cjk[i].mean);
   }
   if (bestCjk <= kClearMean && bestCjk < evidenceMean_) {
     evidenceMean_ = bestCjk;
@@ -127,9 +131,7 @@ bool LanguageSettler::Confirms(Language language,
 int LanguageSettler::Better(const std::vector<RecognizedSymbol>& first,
                             const std::vector<RecognizedSymbol>& second) {
   const CjkReading a = CjkReadingOf(first), b = CjkReadingOf(second);
-  auto evidence = [](const CjkReading& r) {
-    return r.count >= kEvidenceCharacters && r.mean <= kClearMean && !NoiseAsKana(r);
-  };
+  auto evidence = [](const CjkReading& r) { return CountsAsEvidence(r) && r.mean <= kClearMean; };
   const bool aIs = evidence(a), bIs = evidence(b);
   if (!aIs && !bIs) return 0;
   if (aIs != bIs) return aIs ? -1 : 1;

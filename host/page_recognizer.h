@@ -77,7 +77,10 @@ class PageRecognizer {
   // the faxes of seeds 501 to 504) with the default auto: 2211 -> 2221
   // right, none wrong, 0.6 % fewer readings; every page it turned right a
   // Japanese page settled as Chinese. With 2 and 1: 2220; with 2 and 2 or
-  // 3 and 3 the same answers as 3 and 2; with 4 and 2: 2218.
+  // 3 and 3 the same answers as 3 and 2; with 4 and 2: 2218. On seeds 177
+  // to 180, generated after the choice (7904 pages that are not Korean):
+  // 7553 -> 7567 right, 1 -> 1 wrong (the same page, decided by the first
+  // try).
   static constexpr int kLeastResettleWins = 3;
   static constexpr int kResettleFactor = 2;
 
